@@ -1,11 +1,13 @@
-// The file operations that the file list's keys start: marking files for copy or move (a file
-// list on the clipboard), pasting them into a folder, deleting to the recycle bin, renaming,
-// creating a new folder, viewing a file and the shell's search window. Every change on disk goes
+// The file operations that the file list's keys, its context menu and dropped files start:
+// marking files for copy or move (a file list on the clipboard), pasting or sending them into a
+// folder, deleting to the recycle bin, renaming, creating a new folder, viewing a file, the
+// shell's search window and properties sheet, names and contents on the clipboard and shortcuts. Every change on disk goes
 // through the shell's file operation with undo allowed, so the shell asks its own questions.
 // The list hands in paths it took from its selection before anything is asked.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -38,6 +40,13 @@ class FileOperations {
   // Copies or moves the marked files (or the clipboard's) into `folder`, one shell operation a
   // file. False when there was nothing to paste.
   bool PasteInto(const std::wstring& folder);
+  // Copies or moves `paths` into `folder` (with its trailing backslash), one shell operation a
+  // path. A folder that would go into itself or one of its subfolders is refused with a message
+  // and left where it is.
+  void TransferInto(const std::vector<std::wstring>& paths, const std::wstring& folder, TTransferMode mode);
+  // Files dropped on the list: they become the transfer list, and the shared mode copy.
+  void TakeDroppedFiles(std::vector<std::wstring> paths);
+  void ClearTransferList() { transferList_.clear(); }
   // Sends the paths to the recycle bin in one shell operation (the shell confirms).
   void Recycle(const std::vector<std::wstring>& paths);
   // Renames `from` to `to` (full paths in one folder).
@@ -54,14 +63,34 @@ class FileOperations {
   bool ShellOpen(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters, int show,
                  const std::wstring& folder);
 
+  // The paths as text on the clipboard, one a line.
+  void PutNamesOnClipboard(const std::vector<std::wstring>& paths);
+  // The file's contents on the clipboard: a bitmap file as a picture, rich text as rich text
+  // (and its plain text), any other file as text. False, after a message, when the file cannot
+  // be read.
+  bool PutContentsOnClipboard(const std::wstring& path);
+  // A shortcut to `target` in `folder` (with its trailing backslash), named after the target
+  // without its extension; an existing shortcut is never replaced ("Name (2).lnk" ...). Answers
+  // the shortcut's path, empty after the error message when it could not be made.
+  std::wstring CreateShortcut(const std::wstring& target, const std::wstring& folder);
+  // The shell's properties sheet of a file; a failure shows its text.
+  void ShowProperties(const std::wstring& path);
+  // The target of a shortcut file, empty when it cannot be resolved.
+  static std::wstring ResolveShortcut(HWND owner, const std::wstring& path);
+  // A special folder of the user (CSIDL_SENDTO, CSIDL_DESKTOPDIRECTORY ...) with its trailing
+  // backslash, empty when there is none.
+  static std::wstring SpecialFolder(int csidl);
+  // Every path a dropped or pasted file list names.
+  static std::vector<std::wstring> DroppedPaths(HDROP drop);
+
   // One shell file operation (FO_COPY, FO_MOVE, FO_DELETE, FO_RENAME) with undo allowed; true
   // when it succeeded and the user aborted nothing.
   static bool RunFileOperation(HWND owner, UINT operation, const std::vector<std::wstring>& from,
                                const std::vector<std::wstring>& to);
 
   // The files of the clipboard's file list, and the mode a paste of them uses: the shared mode
-  // for the list this process put there, otherwise the mode its owner asked for (copy unless it
-  // asked for a move).
+  // while the clipboard still holds what this process put there (its sequence number has not
+  // changed since), otherwise the mode its owner asked for (copy unless it asked for a move).
   static std::vector<std::wstring> ClipboardFiles(TTransferMode* mode);
 
  private:

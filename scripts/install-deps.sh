@@ -14,6 +14,9 @@ packages=(
   xvfb xauth                                # a display for window tests
   xdotool                                   # real mouse and keyboard input for end-to-end tests
   x11-apps                                  # xwd, for screenshots of the test display
+  openbox                                   # a window manager: the managed end-to-end run, run.sh
+  xcompmgr                                  # a compositing manager: blends the layered windows
+  imagemagick                               # import: blended screenshots (scripts/screenshot.sh)
   fonts-wine                                # TrueType fonts that the test prefix gets
   fonts-wqy-microhei                        # Chinese, Japanese and Korean glyphs for the prefix
 )

@@ -17,4 +17,11 @@ Point SnapToWorkArea(const Rect& window, const Rect& workArea, int distance) {
   return at;
 }
 
+Point SnapVisibleFrame(const Rect& window, const Rect& outset, const Rect& workArea, int distance) {
+  const Rect visible{window.left - outset.left, window.top - outset.top, window.right + outset.right,
+                     window.bottom + outset.bottom};
+  const Point at = SnapToWorkArea(visible, workArea, distance);
+  return {at.x + outset.left, at.y + outset.top};
+}
+
 }  // namespace frame_snap

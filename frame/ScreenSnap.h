@@ -16,4 +16,9 @@ constexpr int kDefaultSnapDistance = 10;
 // keeps its title band and left border on the screen.
 Point SnapToWorkArea(const Rect& window, const Rect& workArea, int distance);
 
+// The same for a window whose visible frame reaches beyond its own rectangle by `outset` at
+// each side (a form whose skinned frame lies in a border window around it): the visible frame's
+// edges snap, and the window's top-left corner that puts them there is answered.
+Point SnapVisibleFrame(const Rect& window, const Rect& outset, const Rect& workArea, int distance);
+
 }  // namespace frame_snap

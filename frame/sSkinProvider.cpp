@@ -37,6 +37,9 @@ namespace {
 
 // The timer of the title buttons' glow fades, on the form's window.
 constexpr UINT_PTR kGlowTimer = 0x7A51;
+// Snaps the window once a move has ended (see SnapAfterMove).
+constexpr UINT_PTR kSnapTimer = 0x7A52;
+constexpr UINT kSnapDelay = 200;
 constexpr UINT kGlowInterval = 12;
 // The platform's message that opens the system menu at the cursor.
 constexpr UINT kPopupSystemMenu = 0x0313;
@@ -465,7 +468,12 @@ bool TsSkinProvider::HandleMessage(HWND window, UINT msg, WPARAM wParam, LPARAM 
     return false;
   }
   // Followed skinned or not: a skin may come or go while the user moves the window.
-  if (msg == WM_ENTERSIZEMOVE || msg == WM_EXITSIZEMOVE) userMoving_ = msg == WM_ENTERSIZEMOVE;
+  if (msg == WM_ENTERSIZEMOVE || msg == WM_EXITSIZEMOVE) {
+    // A window manager may still place the window after the move's end: the snap comes a
+    // moment later, once its last placement has arrived.
+    if (msg == WM_EXITSIZEMOVE && userMoving_ && skinned_ && screenSnap_) SetTimer(window, kSnapTimer, kSnapDelay, nullptr);
+    userMoving_ = msg == WM_ENTERSIZEMOVE;
+  }
   if (!skinned_) return false;
   const bool iconic = IsIconic(window) != FALSE;
   // The border window sends on the mouse messages of the frame without a hit code: it is found
@@ -633,6 +641,12 @@ bool TsSkinProvider::HandleMessage(HWND window, UINT msg, WPARAM wParam, LPARAM 
       }
       return false;
     case WM_TIMER:
+      if (wParam == kSnapTimer) {
+        KillTimer(window, kSnapTimer);
+        SnapAfterMove();
+        result = 0;
+        return true;
+      }
       if (wParam != kGlowTimer) return false;
       TickGlows();
       result = 0;
@@ -689,6 +703,12 @@ TsMenuBar::Layout TsSkinProvider::MenuBarLayout() const {
 TsMenuBar::Layout TsSkinProvider::MenuBarLayout(int width, const FrameLayout& layout) const {
   if (!form_ || !skinned_) return {};
   return TsMenuBar(*form_).Compute(width, layout.top, layout.left, layout.right);
+}
+
+Rect TsSkinProvider::ExtendedFormShape(const ExtendedFrameGeometry& g) const {
+  Rect client = g.formRegion;
+  client.top = std::min(client.top + ExtendedMenuBand(g.frame.Width()).Height(), client.bottom);
+  return client;
 }
 
 Rect TsSkinProvider::ExtendedMenuBand(int frameWidth) const {
@@ -872,14 +892,39 @@ void TsSkinProvider::OnWindowPosChanging(WINDOWPOS* pos) {
   GetWindowRect(window, &r);
   // A border drag keeps its fixed edges where they are.
   if (!(pos->flags & SWP_NOSIZE) && (pos->cx != r.right - r.left || pos->cy != r.bottom - r.top)) return;
-  Rect bounds = Rect::FromSize(pos->x, pos->y, r.right - r.left, r.bottom - r.top);
-  RECT proposed{bounds.left, bounds.top, bounds.right, bounds.bottom};
-  MONITORINFO monitor{sizeof(monitor)};
-  if (!GetMonitorInfoW(MonitorFromRect(&proposed, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-  const RECT& w = monitor.rcWork;
-  Point at = frame_snap::SnapToWorkArea(bounds, {w.left, w.top, w.right, w.bottom}, snapBuffer_);
+  Point at = SnappedPosition(Rect::FromSize(pos->x, pos->y, r.right - r.left, r.bottom - r.top));
   pos->x = at.x;
   pos->y = at.y;
+}
+
+void TsSkinProvider::SnapAfterMove() {
+  // A window manager that moves the window itself (the platform hands it the move) places it
+  // where the pointer left it, whatever was snapped on the way: the window snaps once more
+  // after the move. Where the platform ran the move, it is already snapped and nothing moves.
+  HWND window = subclass_.Window();
+  if (!screenSnap_ || !window || IsZoomed(window) || IsIconic(window)) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  Point at = SnappedPosition({r.left, r.top, r.right, r.bottom});
+  if (at.x != r.left || at.y != r.top)
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Point TsSkinProvider::SnappedPosition(const Rect& bounds) const {
+  HWND window = subclass_.Window();
+  RECT proposed{bounds.left, bounds.top, bounds.right, bounds.bottom};
+  MONITORINFO monitor{sizeof(monitor)};
+  if (!GetMonitorInfoW(MonitorFromRect(&proposed, MONITOR_DEFAULTTONEAREST), &monitor)) return {bounds.left, bounds.top};
+  const RECT& w = monitor.rcWork;
+  // In extended mode the frame a user sees is the border window's, less its shadow.
+  Rect outset;
+  if (border_) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const Rect frame = ExtendedGeometry().frame;
+    outset = {r.left - frame.left, r.top - frame.top, frame.right - r.right, frame.bottom - r.bottom};
+  }
+  return frame_snap::SnapVisibleFrame(bounds, outset, {w.left, w.top, w.right, w.bottom}, snapBuffer_);
 }
 
 void TsSkinProvider::UpdateWindowRegion() {
@@ -894,8 +939,7 @@ void TsSkinProvider::UpdateWindowRegion() {
     const ExtendedFrameGeometry g = ExtendedGeometry();
     const int band = ExtendedMenuBand(g.frame.Width()).Height();
     if (width == regionWidth_ && height == regionHeight_ && band == regionBand_) return;
-    Rect client = g.formRegion;
-    client.top = std::min(client.top + band, client.bottom);
+    const Rect client = ExtendedFormShape(g);
     regionBand_ = band;
     UniqueRegion shape(CreateRectRgn(client.left, client.top, client.right, client.bottom));
     regionWidth_ = width;
@@ -1435,7 +1479,12 @@ void TsSkinProvider::UpdateBorderWindow(bool redraw) {
       // Maximised, the lower part of the picture (the shadow and the bottom frame) is cut off.
       int height = std::min(whole.Height(), g.window.Height());
       Bitmap shown = Bitmap::View(whole.Width(), height, whole.Format(), const_cast<uint8_t*>(whole.Row(0)), whole.Stride());
-      border_->Show(shown, {g.window.left, g.window.top}, g.windowRegion, 255);
+      // The form's own part is left out of the border window: whatever the z-order (a window
+      // manager stacks the form, not the border window), the frame can never cover the form.
+      RECT form;
+      GetWindowRect(window, &form);
+      const Rect formPart = ExtendedFormShape(g).Offset(form.left - g.window.left, form.top - g.window.top);
+      border_->Show(shown, {g.window.left, g.window.top}, g.windowRegion, formPart, 255);
     } else {
       border_->Place({g.window.left, g.window.top});
     }

@@ -169,6 +169,9 @@ class TsSkinProvider : public TComponent, public TsSkinnedForm {
   TsMenuBar::Layout MenuBarLayout(int width, const frame_geometry::FrameLayout& layout) const;
   // The menu band of the frame in extended mode for a frame `frameWidth` wide.
   Rect ExtendedMenuBand(int frameWidth) const;
+  // The part of the form that shows in extended mode (form window coordinates): its client
+  // area below the menu band; the region the form is cut down to.
+  Rect ExtendedFormShape(const frame_geometry::ExtendedFrameGeometry& g) const;
   // The hit code at a point of the frame (frame coordinates): the menu band, else the frame's.
   int CodeAt(const frame_geometry::FrameInput& input, const frame_geometry::FrameLayout& layout, Point point) const;
   void DropMenuDown(LPARAM screenPoint);
@@ -177,6 +180,9 @@ class TsSkinProvider : public TComponent, public TsSkinnedForm {
   void CancelPress();
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnWindowPosChanging(WINDOWPOS* pos);
+  void SnapAfterMove();
+  // Where a window of these bounds lies once its visible frame is snapped to the work area.
+  Point SnappedPosition(const Rect& bounds) const;
   // Gives the window the shape of the skin's border masks (their key-colour corners left out);
   // no shape while maximised or unskinned.
   void UpdateWindowRegion();

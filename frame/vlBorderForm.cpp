@@ -6,6 +6,7 @@
 #include "frame/ExtendedFrameGeometry.h"
 #include "framework/WindowClass.h"
 #include "paint/LayeredHandOver.h"
+#include "pixel/BitmapBlend.h"
 
 namespace {
 
@@ -63,14 +64,20 @@ UINT TvlBorderForm::PositionFlags() const {
   return SWP_NOACTIVATE;
 }
 
-void TvlBorderForm::Show(const Bitmap& picture, Point screen, const Rect& region, uint8_t alpha) {
+void TvlBorderForm::Show(const Bitmap& picture, Point screen, const Rect& region, const Rect& formPart, uint8_t alpha) {
   if (!window_ || picture.Empty()) return;
   DibSection premultiplied = PremultipliedSection(picture);
   if (!premultiplied) return;
+  // Transparent where the form shows: a window manager stacks the form and leaves this
+  // window, which it does not manage, above it; the platform then shapes the window by its
+  // pixels' alpha and lets the form be seen (and clicked) through the hole. The region below
+  // makes the same hole for the platform's own hit-testing and clipping.
+  ClearRect(premultiplied.Pixels(), formPart);
   picture_ = std::move(premultiplied);
   // A new picture closes the hole; the region is set only when it changes.
-  if (region != baseRegion_ || holeApplied_) {
+  if (region != baseRegion_ || formPart != formPart_ || holeApplied_) {
     baseRegion_ = region;
+    formPart_ = formPart;
     ApplyRegion(nullptr);
   }
   // The hand-over places the window too: the place is noted only when it went through.
@@ -122,13 +129,17 @@ bool TvlBorderForm::Shown() const { return window_ && IsWindowVisible(window_.ge
 void TvlBorderForm::ApplyRegion(const Point* hole) {
   if (!window_) return;
   holeApplied_ = hole != nullptr;
-  if (baseRegion_.Empty() && !hole) {
+  if (baseRegion_.Empty() && formPart_.Empty() && !hole) {
     SetWindowRgn(window_.get(), nullptr, FALSE);
     return;
   }
   const Bitmap& pixels = picture_.Pixels();
   Rect base = baseRegion_.Empty() ? pixels.Bounds() : baseRegion_;
   UniqueRegion region(CreateRectRgn(base.left, base.top, base.right, base.bottom));
+  if (!formPart_.Empty()) {
+    UniqueRegion form(CreateRectRgn(formPart_.left, formPart_.top, formPart_.right, formPart_.bottom));
+    CombineRgn(region.get(), region.get(), form.get(), RGN_DIFF);
+  }
   if (hole) {
     // Only this one pixel: the region is built from the base each time, never from itself.
     UniqueRegion pixel(CreateRectRgn(hole->x, hole->y, hole->x + 1, hole->y + 1));

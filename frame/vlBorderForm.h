@@ -34,9 +34,10 @@ class TvlBorderForm {
 
   HWND Window() const { return window_.get(); }
   // Gives the window `picture` (32-bit, straight alpha; premultiplied here) with its top-left
-  // corner at `screen`, clipped to `region` (window coordinates; empty: the whole window), and
-  // shows it directly behind the form.
-  void Show(const Bitmap& picture, Point screen, const Rect& region, uint8_t alpha);
+  // corner at `screen`, clipped to `region` (window coordinates; empty: the whole window) less
+  // `formPart` (window coordinates: where the form shows itself), and shows it directly behind
+  // the form.
+  void Show(const Bitmap& picture, Point screen, const Rect& region, const Rect& formPart, uint8_t alpha);
   // Moves the window with the picture it has, directly behind the form.
   void Place(Point screen);
   // Puts the window directly behind the form again (the form's place in the z-order changed);
@@ -49,12 +50,14 @@ class TvlBorderForm {
   // How often a picture was handed to the window (moves hand nothing over).
   int HandOvers() const { return handOvers_; }
   bool PassingThrough() const { return passingThrough_; }
+  // The picture as handed over (premultiplied).
+  const Bitmap& Picture() const { return picture_.Pixels(); }
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
   void PassThrough(UINT msg, WPARAM wParam, LPARAM lParam);
-  // The base region, with a one-pixel hole at `hole` when there is one.
+  // The base region less the form's part, with a one-pixel hole at `hole` when there is one.
   void ApplyRegion(const Point* hole);
   UINT PositionFlags() const;
   // Whether the window lies right behind the form in the z-order.
@@ -65,6 +68,7 @@ class TvlBorderForm {
   DibSection picture_;  // premultiplied, as handed over
   Point position_;
   Rect baseRegion_;     // empty: the whole window
+  Rect formPart_;       // left out of the region: the form shows there
   bool holeApplied_ = false;
   bool passingThrough_ = false;
   bool trackingLeave_ = false;

@@ -52,6 +52,13 @@ void FillRectColor(Bitmap& bitmap, const Rect& rect, TColor c) {
   for (int y = r.top + 1; y < r.bottom; ++y) std::memcpy(bitmap.PixelAt(r.left, y), first, bytes);
 }
 
+void ClearRect(Bitmap& bitmap, const Rect& rect) {
+  Rect r = rect.Intersect(bitmap.Bounds());
+  if (r.Empty()) return;
+  size_t bytes = static_cast<size_t>(r.Width()) * static_cast<size_t>(bitmap.BytesPerPixel());
+  for (int y = r.top; y < r.bottom; ++y) std::memset(bitmap.PixelAt(r.left, y), 0, bytes);
+}
+
 void SetRectAlpha(Bitmap& bitmap, const Rect& rect, uint8_t alpha) {
   if (!CanAttach(&bitmap, PixelFormat::pf32bit)) return;
   ForEachPixel(bitmap, rect, [alpha](uint8_t* p) { p[3] = alpha; });

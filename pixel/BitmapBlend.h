@@ -13,6 +13,9 @@
 // 2 x 2, where its accessor cannot attach).
 void FillRectColor(Bitmap& bitmap, const Rect& rect, TColor c);
 
+// Every byte of rect (clipped) becomes 0: in a 32-bit bitmap, fully transparent.
+void ClearRect(Bitmap& bitmap, const Rect& rect);
+
 // The alpha byte of every pixel of rect (clipped) of a 32-bit bitmap becomes `alpha`.
 void SetRectAlpha(Bitmap& bitmap, const Rect& rect, uint8_t alpha);
 

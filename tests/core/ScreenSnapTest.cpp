@@ -4,6 +4,7 @@
 #include "frame/ScreenSnap.h"
 
 using frame_snap::SnapToWorkArea;
+using frame_snap::SnapVisibleFrame;
 
 TEST(ScreenSnap, EdgesWithinTheDistanceLieOnTheWorkArea) {
   // A work area away from the screen origin (a task bar on the left and top).
@@ -60,4 +61,29 @@ TEST(ScreenSnap, AWindowLargerThanTheWorkAreaKeepsItsLeftAndTopEdgesOnIt) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SnapToWorkArea(c.window, work, 10), c.expected);
   }
+}
+
+TEST(ScreenSnap, AFrameBeyondTheWindowSnapsItsVisibleEdges) {
+  // A skinned frame 28 pixels above the window and 3 beside and below it.
+  const Rect work{0, 0, 1280, 994};
+  const Rect outset{3, 28, 3, 3};
+  const int w = 615, h = 549;
+  struct Case {
+    const char* name;
+    Point proposed;
+    Point expected;
+  } cases[] = {
+      {"title band 6 below the top", {300, 34}, {300, 28}},
+      {"window's own top on the edge: the band is off the screen", {300, 0}, {300, 0}},
+      {"title band 12 below: too far", {300, 40}, {300, 40}},
+      {"left frame 5 inside", {8, 300}, {3, 300}},
+      {"right frame 4 outside", {1280 - w + 1, 300}, {1280 - w - 3, 300}},
+      {"bottom frame 7 inside", {300, 994 - h - 10}, {300, 994 - h - 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SnapVisibleFrame(Rect::FromSize(c.proposed.x, c.proposed.y, w, h), outset, work, 10), c.expected);
+  }
+  // No outset: the window's own edges.
+  EXPECT_EQ(SnapVisibleFrame(Rect::FromSize(6, 7, w, h), {}, work, 10), (Point{0, 0}));
 }

@@ -35,6 +35,8 @@ class RemoteApp {
   HWND Button(const wchar_t* caption) const { return Child(L"TsButton", caption); }
 
   std::vector<std::wstring> Rows(HWND list) const;
+  // The label of a row in the list's client coordinates, the row scrolled into sight first.
+  RECT RowLabelRect(HWND list, int item) const { return ItemRect(list, item); }
   // Clicks the row showing `caption`; false when there is none.
   bool ClickRow(HWND list, const std::wstring& caption) const;
   void ClickCentre(HWND window) const;

@@ -165,6 +165,15 @@ class SkinnedFrameTest : public MainWindowFixture {
     EXPECT_EQ(client.right, 615 - 2 * side);
     EXPECT_EQ(client.bottom, 549 - top - bottom);
   }
+  // The frame a user sees on the screen: the window, or in extended mode the border window less
+  // its shadow.
+  RECT VisibleFrame() const {
+    HWND border = form->sSkinProvider1->BorderWindow();
+    if (!border) return WindowRect(window);
+    RECT r = WindowRect(border);
+    const Rect& m = form->sSkinManager1->ShadowMargins();
+    return {r.left + m.left, r.top + m.top, r.right - m.right, r.bottom - m.bottom};
+  }
   // The designed window made larger, so that sizing has room to shrink.
   void Enlarge() {
     SetWindowPos(window, nullptr, 100, 80, 800, 700, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -758,8 +767,8 @@ TEST_P(EitherFrameTest, DraggingTheTitleBandNearTheWorkAreaEdgeSnapsOntoIt) {
   const RECT work = monitor.rcWork;
   struct Case {
     const char* name;
-    int gap;       // how far from the work area's left and top edges the drag ends
-    int expected;  // where the window's left and top edges end, from the work area's
+    int gap;       // how far from the work area's left and top edges the frame's drag ends
+    int expected;  // where the visible frame's left and top edges end, from the work area's
   } cases[] = {
       {"within the snap distance", 6, 0},
       {"beyond the snap distance", 14, 14},
@@ -768,14 +777,14 @@ TEST_P(EitherFrameTest, DraggingTheTitleBandNearTheWorkAreaEdgeSnapsOntoIt) {
     SCOPED_TRACE(c.name);
     SetWindowPos(window, nullptr, work.left + 200, work.top + 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Pump(50);
-    RECT r = WindowRect(window);
+    RECT r = VisibleFrame();
     POINT from = Screen({300, Layout().top / 2});
     Drag(from, {from.x - (r.left - work.left - c.gap), from.y - (r.top - work.top - c.gap)});
-    RECT after = WindowRect(window);
+    RECT after = VisibleFrame();
     EXPECT_EQ(after.left - work.left, c.expected);
     EXPECT_EQ(after.top - work.top, c.expected);
-    EXPECT_EQ(after.right - after.left, 615);
-    EXPECT_EQ(after.bottom - after.top, 549);
+    EXPECT_EQ(WindowRect(window).right - WindowRect(window).left, 615);
+    EXPECT_EQ(WindowRect(window).bottom - WindowRect(window).top, 549);
   }
   // A placement the program sets is kept as it is.
   SetWindowPos(window, nullptr, work.left + 5, work.top + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -937,11 +946,32 @@ TEST_F(SkinnedFrameTest, MovingPlacesTheBorderWindowAndSizingComposesOncePerSize
 TEST_F(SkinnedFrameTest, BorderWindowFollowsMinimiseMaximiseHideAndTheZOrder) {
   HWND border = form->sSkinProvider1->BorderWindow();
   ASSERT_NE(border, nullptr);
-  auto hasRegion = [&] {
+  // Whether a screen point lies in the border window's region (no region: the whole window).
+  auto shows = [&](POINT screen) {
+    RECT b = WindowRect(border);
     UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
-    return GetWindowRgn(border, region.get()) != ERROR;
+    if (GetWindowRgn(border, region.get()) == ERROR) return PtInRect(&b, screen) != FALSE;
+    return PtInRegion(region.get(), screen.x - b.left, screen.y - b.top) != FALSE;
   };
-  EXPECT_FALSE(hasRegion()) << "normally the whole picture shows";
+  // The frame shows around the form; where the form's client area is, the form shows.
+  auto expectFrameAroundTheForm = [&](const char* when) {
+    SCOPED_TRACE(when);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_TRUE(shows({origin.x + client.right / 2, origin.y - 5})) << "the title band";
+    EXPECT_FALSE(shows({origin.x + client.right / 2, origin.y + client.bottom / 2})) << "the client area";
+    EXPECT_FALSE(shows({origin.x, origin.y})) << "the client area's first pixel";
+    EXPECT_FALSE(shows({origin.x + client.right - 1, origin.y + client.bottom - 1})) << "its last pixel";
+    // The picture is transparent there too: the platform may shape a layered window by its
+    // pixels' alpha instead of its region.
+    RECT b = WindowRect(border);
+    const Bitmap& picture = form->sSkinProvider1->BorderForm()->Picture();
+    EXPECT_EQ(picture.GetPixel(origin.x + client.right / 2 - b.left, origin.y + client.bottom / 2 - b.top) >> 24, 0u);
+    EXPECT_EQ(picture.GetPixel(origin.x + client.right / 2 - b.left, origin.y - 5 - b.top) >> 24, 255u);
+  };
+  expectFrameAroundTheForm("normal");
 
   ShowWindow(window, SW_MINIMIZE);
   Pump(100);
@@ -970,12 +1000,13 @@ TEST_F(SkinnedFrameTest, BorderWindowFollowsMinimiseMaximiseHideAndTheZOrder) {
   EXPECT_EQ(b.left + box.left, origin.x);
   EXPECT_EQ(b.left + box.right, origin.x + client.right);
   EXPECT_EQ(box.top, margins.top + 4);
-  EXPECT_EQ(box.bottom, b.bottom - b.top);
-  EXPECT_EQ(b.top + box.bottom, origin.y + client.bottom);
+  // Only the title band is left: the client area below it is the form's.
+  EXPECT_EQ(b.top + box.bottom, origin.y);
   EXPECT_LT(b.top + margins.top + skin.TitleHeight, origin.y + 1);
+  expectFrameAroundTheForm("maximised");
   ShowWindow(window, SW_RESTORE);
   Pump(100);
-  EXPECT_FALSE(hasRegion());
+  expectFrameAroundTheForm("restored");
 
   ShowWindow(window, SW_HIDE);
   Pump(50);

@@ -557,6 +557,7 @@ bool TsSkinProvider::HandleMessage(HWND window, UINT msg, WPARAM wParam, LPARAM 
       if (border_) {
         OnBorderWindowPosChanged(*pos);
         if (pos->flags & SWP_SHOWWINDOW) window_animation::AnimateFormShown(*this);
+        if (!(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOMOVE)) KeepMaximizedPlace();
         return true;
       }
       // A new size lays the frame out anew (composed once per size, on delivery).
@@ -862,18 +863,39 @@ void TsSkinProvider::ExecuteButton(int hitCode, Point screen) {
   }
 }
 
+Rect TsSkinProvider::ExtendedMaximizedPlace(const RECT& work) const {
+  // The client area covers the work area below the maximised title band; the form's slim
+  // platform frame lies beyond it.
+  const FrameSkinValues& s = skinValues_;
+  int band = s.maxHeight > 0 ? s.maxHeight : s.titleHeight;
+  return ExtendedMaximizedForm({work.left, work.top, work.right, work.bottom}, GetSystemMetrics(SM_CXFRAME),
+                               GetSystemMetrics(SM_CYCAPTION), band);
+}
+
+void TsSkinProvider::KeepMaximizedPlace() {
+  // A window manager maximises a window to the work area itself, whatever the window asked for:
+  // the title band would lie above the screen and the platform frame show at the sides. The
+  // form goes where it asked to be, once for each placement the manager makes.
+  HWND window = subclass_.Window();
+  if (!border_ || !window || !IsZoomed(window) || placingMaximized_) return;
+  MONITORINFO mi{sizeof(mi)};
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &mi)) return;
+  const Rect place = ExtendedMaximizedPlace(mi.rcWork);
+  RECT r;
+  GetWindowRect(window, &r);
+  if (Rect{r.left, r.top, r.right, r.bottom} == place) return;
+  placingMaximized_ = true;
+  SetWindowPos(window, nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  placingMaximized_ = false;
+}
+
 void TsSkinProvider::OnGetMinMaxInfo(MINMAXINFO* info) {
   // Maximised, the window covers the work area exactly: its frame is laid out for that.
   HMONITOR monitor = MonitorFromWindow(subclass_.Window(), MONITOR_DEFAULTTONEAREST);
   MONITORINFO mi{sizeof(mi)};
   if (!GetMonitorInfoW(monitor, &mi)) return;
   if (border_) {
-    // In extended mode the client area covers the work area below the maximised title band;
-    // the form's slim platform frame lies beyond it.
-    const FrameSkinValues& s = skinValues_;
-    int band = s.maxHeight > 0 ? s.maxHeight : s.titleHeight;
-    Rect work{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
-    Rect r = ExtendedMaximizedForm(work, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYCAPTION), band);
+    Rect r = ExtendedMaximizedPlace(mi.rcWork);
     info->ptMaxPosition = {r.left - mi.rcMonitor.left, r.top - mi.rcMonitor.top};
     info->ptMaxSize = {r.Width(), r.Height()};
     info->ptMaxTrackSize.x = std::max<LONG>(info->ptMaxTrackSize.x, r.Width());
@@ -1476,14 +1498,17 @@ void TsSkinProvider::UpdateBorderWindow(bool redraw) {
   if (image_) {
     const Bitmap& whole = image_.Pixels();
     if (redraw || !border_->Shown()) {
-      // Maximised, the lower part of the picture (the shadow and the bottom frame) is cut off.
-      int height = std::min(whole.Height(), g.window.Height());
-      Bitmap shown = Bitmap::View(whole.Width(), height, whole.Format(), const_cast<uint8_t*>(whole.Row(0)), whole.Stride());
       // The form's own part is left out of the border window: whatever the z-order (a window
       // manager stacks the form, not the border window), the frame can never cover the form.
       RECT form;
       GetWindowRect(window, &form);
       const Rect formPart = ExtendedFormShape(g).Offset(form.left - g.window.left, form.top - g.window.top);
+      // Maximised, only the title band shows: the picture ends where the client area begins.
+      // A window that covered the work area would be taken for a full-screen window and handed
+      // to the window manager, which would place it as it likes.
+      int height = std::min(whole.Height(), g.window.Height());
+      if (IsZoomed(window)) height = std::clamp(formPart.top, 1, height);
+      Bitmap shown = Bitmap::View(whole.Width(), height, whole.Format(), const_cast<uint8_t*>(whole.Row(0)), whole.Stride());
       border_->Show(shown, {g.window.left, g.window.top}, g.windowRegion, formPart, 255);
     } else {
       border_->Place({g.window.left, g.window.top});

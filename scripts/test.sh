@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both builds (native with sanitizers, Windows with MinGW) and
 # runs every test: the platform-free tests natively, then all tests under Wine in two lanes of
-# their own (below). Time zone and locale are pinned so that date texts are reproducible.
+# their own and the end-to-end tests once more on a desktop with a window manager (below). Time zone and locale are pinned so that date texts are reproducible.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -61,7 +61,23 @@ for lane in $(seq 0 $((lanes - 1))); do
   spec+="{\"id\": \"$lane\", \"slots\": 1}"
   display=$((display + 1))
 done
-spec+=']}]}'
+spec+=']'
+# The desktop: one more display, with the window manager openbox, and a prefix of its own whose
+# windows are managed (as on a user's desktop). The end-to-end tests run there once more.
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+DISPLAY=":$display" openbox >/dev/null 2>&1 &
+pids+=($!)
+desktop_prefix="$BRENVALE_WINEPREFIX-managed"
+scripts/wine-prefix.sh "$desktop_prefix" managed
+prefixes+=("$desktop_prefix")
+export BRENVALE_DESKTOP_DISPLAY=":$display" BRENVALE_DESKTOP_PREFIX="$desktop_prefix"
+(export DISPLAY=":$display" WINEPREFIX=$desktop_prefix
+ wineserver -p >/dev/null 2>&1 || true
+ wine cmd /c exit </dev/null >/dev/null 2>&1 || true)
+spec+=', "desktop": [{"id": "0", "slots": 1}]}]}'
 echo "$spec" > "$root/build/windows/lanes.json"
 # Programs started outside CTest (and a test given no lane) use the first lane.
 export DISPLAY=$BRENVALE_LANE_DISPLAY_0

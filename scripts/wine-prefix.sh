@@ -5,8 +5,9 @@
 # Japanese and Korean characters linked behind the interface fonts (Wine's own fonts have none,
 # and the file list shows its texts in those languages too).
 # The test prefix also marks windows as unmanaged: without a window manager, Wine would wait two
-# seconds for one whenever a top-level window is hidden or destroyed.
-# Usage: wine-prefix.sh PREFIX_DIR [test]
+# seconds for one whenever a top-level window is hidden or destroyed. The managed test prefix
+# leaves windows managed, as on a desktop: it serves the end-to-end run under a window manager.
+# Usage: wine-prefix.sh PREFIX_DIR [run|test|managed]
 set -euo pipefail
 prefix=${1:?prefix folder}
 mode=${2:-run}
@@ -18,6 +19,8 @@ wineboot --init >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
 if [ "$mode" = test ]; then
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+fi
+if [ "$mode" = test ] || [ "$mode" = managed ]; then
   # A test program that crashes ends at once instead of waiting for a debugger.
   wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d "" /f >/dev/null 2>&1
 fi

@@ -985,14 +985,14 @@ TEST_F(SkinnedFrameTest, BorderWindowFollowsMinimiseMaximiseHideAndTheZOrder) {
   ASSERT_TRUE(IsZoomed(window));
   EXPECT_TRUE(IsWindowVisible(border));
   // Maximised: no shadow. The region keeps the frame's width over the client area, and the
-  // picture ends at the bottom of the client area.
+  // picture ends where the client area begins: only the title band is left.
   const TsSkinData& skin = form->sSkinManager1->Skin().Data;
   const Rect margins = form->sSkinManager1->ShadowMargins();
   RECT b = WindowRect(border), client;
   GetClientRect(window, &client);
   POINT origin{0, 0};
   ClientToScreen(window, &origin);
-  EXPECT_EQ(b.bottom, origin.y + client.bottom);
+  EXPECT_EQ(b.bottom, origin.y);
   UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
   ASSERT_NE(GetWindowRgn(border, region.get()), ERROR);
   RECT box;
@@ -1000,7 +1000,6 @@ TEST_F(SkinnedFrameTest, BorderWindowFollowsMinimiseMaximiseHideAndTheZOrder) {
   EXPECT_EQ(b.left + box.left, origin.x);
   EXPECT_EQ(b.left + box.right, origin.x + client.right);
   EXPECT_EQ(box.top, margins.top + 4);
-  // Only the title band is left: the client area below it is the form's.
   EXPECT_EQ(b.top + box.bottom, origin.y);
   EXPECT_LT(b.top + margins.top + skin.TitleHeight, origin.y + 1);
   expectFrameAroundTheForm("maximised");

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/Strings.h"
+
 namespace plugininfo {
 
 namespace {
@@ -220,7 +222,8 @@ class Reader {
       if (type.named) {
         std::optional<std::wstring> name = EntryName(type);
         if (!name) return Fail(d, L"damaged resource directory");
-        propertyList = *name == L"PIPL";
+        // Resource names are found without regard to case, as the loader finds them.
+        propertyList = bv::SameText(*name, L"PIPL");
       }
       if (!propertyList && (type.named || type.id != kResourceTypeVersion)) continue;
       std::optional<std::vector<uint8_t>> data = FirstData(type);

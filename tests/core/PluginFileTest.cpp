@@ -130,6 +130,29 @@ TEST(PluginFile, DamagedResourcesAreNotValid) {
   }
 }
 
+// The property list's resource type is found by its name whatever the case of its letters;
+// another name leaves the filter without one. The fixture's type name is rewritten in place.
+TEST(PluginFile, PropertyListTypeNameIgnoresCase) {
+  const std::vector<uint8_t> good = Load("x64.8bf");
+  const size_t typeName = Find(good, std::string_view("P\0I\0P\0L\0", 8));
+  ASSERT_NE(typeName, std::string::npos);
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {{"PIPL", true}, {"pipl", true}, {"Pipl", true}, {"PiPL", true}, {"pIpL", true},
+               {"PIPX", false}, {"PIP_", false}, {"LPIP", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    for (size_t i = 0; i < 4; ++i) bytes[typeName + 2 * i] = static_cast<uint8_t>(c.name[i]);
+    PluginDetails d = ReadBytes(bytes);
+    EXPECT_TRUE(d.valid);
+    EXPECT_EQ(d.hasPropertyList, c.found);
+    EXPECT_EQ(d.name, c.found ? "Soft Glow" : "");
+    EXPECT_EQ(d.loads64, true);
+  }
+}
+
 // Every length the file could be cut to answers without reading outside it.
 TEST(PluginFile, EveryTruncationAnswers) {
   const std::vector<uint8_t> good = Load("nonascii.8bf");

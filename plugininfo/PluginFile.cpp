@@ -76,7 +76,13 @@ class Reader {
 
   PluginDetails Run() {
     PluginDetails d;
-    if (!ReadHeaders(d) || !ReadResources(d)) {
+    bool complete = ReadHeaders(d) && ReadResources(d);
+    if (source_.OverBudget()) {
+      // Whichever step ran out, the file is what sent the reader over so many bytes.
+      d.problem = L"damaged file (too much to read)";
+      complete = false;
+    }
+    if (!complete) {
       d.valid = false;
       d.loads32 = d.loads64 = false;
       return d;

@@ -388,4 +388,14 @@ class Reader {
 
 PluginDetails ReadPluginDetails(ByteSource& source) { return Reader(source).Run(); }
 
+PluginDetails ReadPluginFile(const std::filesystem::path& path) {
+  FileSource source(path);
+  if (!source.IsOpen()) {
+    PluginDetails d;
+    d.problem = L"the file cannot be read";
+    return d;
+  }
+  return ReadPluginDetails(source);
+}
+
 }  // namespace plugininfo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -44,5 +45,8 @@ struct PluginDetails {
 };
 
 PluginDetails ReadPluginDetails(ByteSource& source);
+// The details of the file at `path`, read through a FileSource; a file that cannot be opened
+// is not a valid plug-in.
+PluginDetails ReadPluginFile(const std::filesystem::path& path);
 
 }  // namespace plugininfo

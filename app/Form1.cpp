@@ -10,7 +10,6 @@
 
 #include "app/FilterSwitch.h"
 #include "app/MainLayout.h"
-#include "app/PluginDetailsPresenter.h"
 #include "adapters/dialogs/vlProvider.h"
 #include "filelist/FileNames.h"
 #include "filelist/ShellImageWarmUp.h"
@@ -114,9 +113,19 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   });
   ReadLayout();
   // Tips and icon markers from what each plug-in file says about itself, one cache for both lists.
-  auto pluginDetails = std::make_shared<PluginDetailsPresenter>();
-  PluginDetailsPresenter::Attach(pluginDetails, ListOn);
-  PluginDetailsPresenter::Attach(pluginDetails, ListOff);
+  pluginDetails_ = std::make_shared<PluginDetailsPresenter>();
+  PluginDetailsPresenter::Attach(pluginDetails_, ListOn);
+  PluginDetailsPresenter::Attach(pluginDetails_, ListOff);
+}
+
+// A plain delete skips BeforeDestruction: the reading ends here then, before the components go.
+TForm1::~TForm1() {
+  if (pluginDetails_) pluginDetails_->Stop();
+}
+
+void TForm1::BeforeDestruction() {
+  if (pluginDetails_) pluginDetails_->Stop();
+  TForm::BeforeDestruction();
 }
 
 TOvFilelistView28* TForm1::CreateFileList(TWinControl* parent, const wchar_t* name, const wchar_t* mask) {

@@ -7,7 +7,9 @@
 #include "controls/sLabel.h"
 #include "controls/sPanel.h"
 #include <functional>
+#include <memory>
 
+#include "app/PluginDetailsPresenter.h"
 #include "filelist/OvFilelistView28.h"
 #include "folderpicker/BrowseForFolder.h"
 #include "frame/sSkinProvider.h"
@@ -18,6 +20,7 @@
 class TForm1 : public TForm {
  public:
   explicit TForm1(TComponent* owner);
+  ~TForm1() override;
   static const ClassInfo& StaticClass();
   // Starts making what the window's first paint needs on a thread of its own (the shell's image
   // lists): the program's entry calls it first thing, the window's constructor again.
@@ -62,10 +65,14 @@ class TForm1 : public TForm {
   void ListBtnClick(TObject* sender);
 
   void ApplyLayoutRule();
+  // What the lists show about each plug-in file (tips, icon markers) and the reading behind it.
+  PluginDetailsPresenter& PluginDetails() const { return *pluginDetails_; }
 
  protected:
   void WndProc(TMessage& message) override;
   void Deactivate() override;
+  // Ends the reading of plug-in details while the lists are still whole.
+  void BeforeDestruction() override;
 
  private:
   // Re-reads the lists for an activation (posted, see FormActivate).
@@ -97,4 +104,6 @@ class TForm1 : public TForm {
   bool listsCurrent_ = true;
   // The list created last: files dropped on the window are copied into its folder.
   TOvFilelistView28* dropList_ = nullptr;  // borrowed: a component of the form
+  // Shared with the lists' tip and marker handlers; stopped before the lists go.
+  std::shared_ptr<PluginDetailsPresenter> pluginDetails_;
 };

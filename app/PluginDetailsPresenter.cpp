@@ -15,19 +15,72 @@ std::wstring SystemCodePageText(std::string_view text) {
   return wide;
 }
 
+PluginDetailsReader::ReadFunction& ReadOverride() {
+  static PluginDetailsReader::ReadFunction read;
+  return read;
+}
+
+plugininfo::FileKey KeyOf(const TFileInfo& entry) {
+  return {entry.EntryPath(), entry.EntrySize, entry.EntryTimeKey};
+}
+
 }  // namespace
 
+void PluginDetailsPresenter::OverrideRead(PluginDetailsReader::ReadFunction read) { ReadOverride() = std::move(read); }
+
+PluginDetailsPresenter::PluginDetailsPresenter()
+    : reader_([this](std::vector<PluginDetailsReader::Answer>& answers) { Arrived(answers); }, ReadOverride()) {}
+
 void PluginDetailsPresenter::Attach(const std::shared_ptr<PluginDetailsPresenter>& presenter, TOvFilelistView28* list) {
+  presenter->lists_.push_back({list, list->Directory()});
   list->OnInfoTip = [presenter, list](TObject*, int index, std::wstring& text) { text = presenter->TipText(list, index); };
   list->OnOverlayIndex = [presenter, list](TObject*, int index, int& overlay) {
     overlay = presenter->MarkerImage(list, index);
   };
 }
 
+void PluginDetailsPresenter::Stop() {
+  reader_.Stop();
+  lists_.clear();
+}
+
+void PluginDetailsPresenter::FollowFolders() {
+  bool changed = false;
+  for (ShownList& shown : lists_) {
+    if (shown.folder == shown.list->Directory()) continue;
+    shown.folder = shown.list->Directory();
+    changed = true;
+  }
+  if (!changed) return;
+  std::vector<std::wstring> folders;
+  for (const ShownList& shown : lists_) folders.push_back(shown.folder);
+  reader_.KeepFolders(folders);
+}
+
 const plugininfo::PluginDetails* PluginDetailsPresenter::Details(TOvFilelistView28* list, int index) {
   const TFileInfo* entry = list->Model().Entry(index);
   if (!entry || entry->EntryKind != L"file") return nullptr;
-  return &cache_.Get(entry->EntryPath(), entry->EntrySize, entry->EntryTimeKey);
+  FollowFolders();
+  plugininfo::FileKey key = KeyOf(*entry);
+  if (const plugininfo::PluginDetails* known = cache_.Find(key)) return known;
+  reader_.Request({std::move(key), list->Directory()});
+  return nullptr;
+}
+
+void PluginDetailsPresenter::Arrived(std::vector<PluginDetailsReader::Answer>& answers) {
+  FollowFolders();
+  for (PluginDetailsReader::Answer& answer : answers) {
+    // Stored first: a tip shown again at once asks for the text.
+    cache_.Store(answer.file, std::move(answer.details));
+    for (const ShownList& shown : lists_) {
+      const int row = shown.list->Model().IndexOfFile(answer.file.path);
+      const TFileInfo* entry = shown.list->Model().Entry(row);
+      // A row that shows another version of the file meanwhile asks for that one itself.
+      if (!entry || entry->EntrySize != answer.file.size || entry->EntryTimeKey != answer.file.modified) continue;
+      shown.list->RedrawRow(row);
+      shown.list->InfoTipTextChanged(row);
+    }
+  }
 }
 
 std::wstring PluginDetailsPresenter::TipText(TOvFilelistView28* list, int index) {

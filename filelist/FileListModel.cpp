@@ -210,13 +210,19 @@ void FileListModel::FillEntry(TFileInfo& e, const FoundItem& item) const {
   e.EntryTimeKey = item.lastWriteTime;
 }
 
-bool FileListModel::RemovePath(std::wstring_view path) {
+int FileListModel::IndexOfFile(std::wstring_view path) const {
+  // Compared piecewise: the path is never put together for each entry.
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const TFileInfo& e) {
     return e.EntryKind == L"file" && e.EntryFolder && path.size() == e.EntryFolder->size() + e.EntryName.size() &&
            path.substr(0, e.EntryFolder->size()) == *e.EntryFolder && path.substr(e.EntryFolder->size()) == e.EntryName;
   });
-  if (it == entries_.end()) return false;
-  entries_.erase(it);
+  return it == entries_.end() ? -1 : static_cast<int>(it - entries_.begin());
+}
+
+bool FileListModel::RemovePath(std::wstring_view path) {
+  const int index = IndexOfFile(path);
+  if (index < 0) return false;
+  entries_.erase(entries_.begin() + index);
   return true;
 }
 

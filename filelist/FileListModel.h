@@ -129,6 +129,8 @@ class FileListModel {
   // The memory the remembered name order holds (see InStrictOrder).
   size_t RememberedOrderBytes() const { return orderPrints_.capacity() * sizeof(uint64_t); }
   const TFileInfo* Entry(int index) const;  // nullptr at or beyond EntryCount
+  // The index of the file entry whose path is `path`, -1 when none is.
+  int IndexOfFile(std::wstring_view path) const;
   TFileInfo* Entry(int index);
 
   int SortColumn() const { return sortColumn_; }

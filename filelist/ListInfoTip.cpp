@@ -42,6 +42,7 @@ void ListInfoTip::MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   int row = RowAt(client);
   if (row == row_) return;
   row_ = row;
+  unanswered_ = false;
   SendMessageW(tip_.get(), TTM_POP, 0, 0);
 }
 
@@ -54,9 +55,26 @@ bool ListInfoTip::HandleNotify(NMHDR* header) {
     ScreenToClient(list_, &cursor);
     row_ = RowAt(cursor);
     text_ = row_ >= 0 ? textOfRow_(row_) : std::wstring();
+    unanswered_ = row_ >= 0 && text_.empty();
     info->lpszText = text_.empty() ? nullptr : text_.data();
     info->szText[0] = 0;
     info->hinst = nullptr;
   }
   return true;
+}
+
+void ListInfoTip::TextChanged(int row) {
+  if (!tip_ || row < 0 || row != row_) return;
+  if (!unanswered_ && !IsWindowVisible(tip_.get())) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  POINT client = cursor;
+  ScreenToClient(list_, &client);
+  if (RowAt(client) != row) return;
+  // The tooltip starts over as if the mouse came onto the list anew: a move over none of its
+  // tools, then one over the list. After its usual delay it asks for the text again.
+  MSG away{tip_.get(), WM_MOUSEMOVE, 0, 0, static_cast<DWORD>(GetMessageTime()), cursor};
+  SendMessageW(tip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+  MSG back{list_, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y), static_cast<DWORD>(GetMessageTime()), cursor};
+  SendMessageW(tip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&back));
 }

@@ -30,6 +30,10 @@ class ListInfoTip {
   void MouseMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   // The tooltip's request for text (TTN_GETDISPINFOW); true when `header` was the tip's.
   bool HandleNotify(NMHDR* header);
+  // The owner's text for `row` changed. A tip over that row that was due and found no text, or
+  // that shows the old text, starts over and shows the new one after the tooltip's usual delay;
+  // a tip not due yet asks when it is.
+  void TextChanged(int row);
 
  private:
   int RowAt(POINT client) const;
@@ -40,4 +44,5 @@ class ListInfoTip {
   UniqueWindow tip_;
   int row_ = -1;       // the row the tip speaks of
   std::wstring text_;  // kept while the tooltip shows it
+  bool unanswered_ = false;  // the tip was due over row_ and its text was empty
 };

@@ -201,6 +201,14 @@ TOvFilelistView28::~TOvFilelistView28() = default;
 
 HWND TOvFilelistView28::InfoTipHandle() const { return infoTip_ ? infoTip_->Handle() : nullptr; }
 
+void TOvFilelistView28::RedrawRow(int index) {
+  if (HandleAllocated() && index >= 0 && index < model_.EntryCount()) ListView_RedrawItems(Handle(), index, index);
+}
+
+void TOvFilelistView28::InfoTipTextChanged(int index) {
+  if (infoTip_) infoTip_->TextChanged(index);
+}
+
 void TOvFilelistView28::CreateParams(CreateParamsRecord& p) {
   TWinControl::CreateParams(p);
   p.superclassOf = WC_LISTVIEWW;

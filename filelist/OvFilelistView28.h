@@ -279,6 +279,11 @@ class TOvFilelistView28 : public TWinControl {
   TOverlayIndexEvent OnOverlayIndex;
   // The tooltip that shows OnInfoTip's text (nullptr before the list has a window).
   HWND InfoTipHandle() const;
+  // The owner's details of the row changed (they came later than the row was drawn or its tip
+  // asked): the row alone is drawn again, and a tip over it that found no text, or shows the
+  // old one, shows the new text (see ListInfoTip::TextChanged).
+  void RedrawRow(int index);
+  void InfoTipTextChanged(int index);
 
   // Whether visual styles are active for the header arrows; checked once per process.
   static bool VisualStylesActive();

@@ -5,8 +5,20 @@
 
 namespace plugininfo {
 
-bool MemorySource::Read(uint64_t offset, void* buffer, size_t count) {
-  if (offset > size_ || count > size_ - offset) return false;
+bool ByteSource::Read(uint64_t offset, void* buffer, size_t count) {
+  // Bytes the source does not hold are not read and cost nothing.
+  const uint64_t size = Size();
+  if (offset > size || count > size - offset) return false;
+  if (overBudget_ || count > kReadBudget - bytesRead_) {
+    overBudget_ = true;
+    return false;
+  }
+  ++reads_;
+  bytesRead_ += count;
+  return ReadAt(offset, buffer, count);
+}
+
+bool MemorySource::ReadAt(uint64_t offset, void* buffer, size_t count) {
   if (count) std::memcpy(buffer, data_ + offset, count);
   return true;
 }
@@ -23,10 +35,8 @@ FileSource::FileSource(const std::filesystem::path& path) {
   open_ = true;
 }
 
-bool FileSource::Read(uint64_t offset, void* buffer, size_t count) {
-  if (!open_ || offset > size_ || count > size_ - offset) return false;
-  ++reads_;
-  bytesRead_ += count;
+bool FileSource::ReadAt(uint64_t offset, void* buffer, size_t count) {
+  if (!open_) return false;
   file_.clear();
   file_.seekg(static_cast<std::streamoff>(offset));
   file_.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/Strings.h"
+
 namespace plugininfo {
 
 namespace {
@@ -74,7 +76,13 @@ class Reader {
 
   PluginDetails Run() {
     PluginDetails d;
-    if (!ReadHeaders(d) || !ReadResources(d)) {
+    bool complete = ReadHeaders(d) && ReadResources(d);
+    if (source_.OverBudget()) {
+      // Whichever step ran out, the file is what sent the reader over so many bytes.
+      d.problem = L"damaged file (too much to read)";
+      complete = false;
+    }
+    if (!complete) {
       d.valid = false;
       d.loads32 = d.loads64 = false;
       return d;
@@ -220,7 +228,8 @@ class Reader {
       if (type.named) {
         std::optional<std::wstring> name = EntryName(type);
         if (!name) return Fail(d, L"damaged resource directory");
-        propertyList = *name == L"PIPL";
+        // Resource names are found without regard to case, as the loader finds them.
+        propertyList = bv::SameText(*name, L"PIPL");
       }
       if (!propertyList && (type.named || type.id != kResourceTypeVersion)) continue;
       std::optional<std::vector<uint8_t>> data = FirstData(type);
@@ -378,5 +387,15 @@ class Reader {
 }  // namespace
 
 PluginDetails ReadPluginDetails(ByteSource& source) { return Reader(source).Run(); }
+
+PluginDetails ReadPluginFile(const std::filesystem::path& path) {
+  FileSource source(path);
+  if (!source.IsOpen()) {
+    PluginDetails d;
+    d.problem = L"the file cannot be read";
+    return d;
+  }
+  return ReadPluginDetails(source);
+}
 
 }  // namespace plugininfo

@@ -1,10 +1,12 @@
 // Reads what a plug-in file says about itself: the executable's machine type and sections, its
 // resource directory, the plug-in property list (resource type "PiPL") and the version
 // information. Plain C++ over a ByteSource: every offset and length is checked against the
-// source, and a file that does not hold together is answered as "not a valid plug-in".
+// source, the reads of one file stay within the source's budget, and a file that does not hold
+// together (or asks for more reading than the budget) is answered as "not a valid plug-in".
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,5 +45,8 @@ struct PluginDetails {
 };
 
 PluginDetails ReadPluginDetails(ByteSource& source);
+// The details of the file at `path`, read through a FileSource; a file that cannot be opened
+// is not a valid plug-in.
+PluginDetails ReadPluginFile(const std::filesystem::path& path);
 
 }  // namespace plugininfo

@@ -1,28 +1,24 @@
 // Answers of the plug-in reader, kept by path, size and modification time: a list rebuilt or a
 // folder switched back shows the same files without reading them again, and a file that
-// changed (other size or time) is read afresh. Kept apart from the file list's own entries.
+// changed (other size or time) is not answered until it has been read afresh. Kept apart from
+// the file list's own entries. The cache never reads: the reader's answers are stored in it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 
+#include "plugininfo/DetailsRequestQueue.h"
 #include "plugininfo/PluginFile.h"
 
 namespace plugininfo {
 
 class PluginInfoCache {
  public:
-  using ReadFunction = std::function<PluginDetails(const std::wstring& path)>;
-
-  // Reads through `read`; without one, through a FileSource on the path.
-  explicit PluginInfoCache(ReadFunction read = {});
-
-  // The details of the file at `path` with that size and modification time, read on first use.
-  const PluginDetails& Get(const std::wstring& path, int64_t size, uint64_t modified);
-  // Whether Get would answer without reading.
-  bool Has(const std::wstring& path, int64_t size, uint64_t modified) const;
+  // The details of that version of the file, or nullptr while they are not known.
+  const PluginDetails* Find(const FileKey& file) const;
+  // Keeps the details of that version of the file, in place of any other version's.
+  void Store(const FileKey& file, PluginDetails details);
   size_t Count() const { return entries_.size(); }
   void Clear() { entries_.clear(); }
 
@@ -36,7 +32,6 @@ class PluginInfoCache {
     uint64_t modified = 0;
     PluginDetails details;
   };
-  ReadFunction read_;
   std::unordered_map<std::wstring, Entry> entries_;
 };
 

@@ -52,10 +52,13 @@ int main() {
   for (int run = 0; run < 5; ++run) {
     plugininfo::PluginInfoCache cache;
     cold.push_back(Milliseconds([&] {
-      for (const File& f : files) valid += cache.Get(f.path, f.size, f.modified).valid;
+      for (const File& f : files) {
+        cache.Store({f.path, f.size, f.modified}, plugininfo::ReadPluginFile(f.path));
+        valid += cache.Find({f.path, f.size, f.modified})->valid;
+      }
     }));
     cached.push_back(Milliseconds([&] {
-      for (const File& f : files) valid += cache.Get(f.path, f.size, f.modified).valid;
+      for (const File& f : files) valid += cache.Find({f.path, f.size, f.modified})->valid;
     }));
   }
   std::sort(cold.begin(), cold.end());

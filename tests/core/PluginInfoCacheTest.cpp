@@ -1,8 +1,6 @@
-// The plug-in details cache (reads once per path, size and time) and the tip text and markers made
+// The plug-in details cache (kept per path, size and time) and the tip text and markers made
 // from the details.
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "framework/Strings.h"
 #include "plugininfo/PluginInfoCache.h"
@@ -13,31 +11,31 @@ using plugininfo::PluginMarker;
 
 namespace {
 
-TEST(PluginInfoCache, ReadsOncePerPathSizeAndTime) {
-  std::map<std::wstring, int> reads;
-  plugininfo::PluginInfoCache cache([&](const std::wstring& path) {
-    ++reads[path];
+TEST(PluginInfoCache, KeptPerPathSizeAndTime) {
+  auto details = [](const char* name) {
     PluginDetails d;
-    d.name = bv::WideToUtf8(path) + std::to_string(reads[path]);
+    d.name = name;
     return d;
-  });
-  EXPECT_EQ(cache.Get(L"a.8bf", 10, 100).name, "a.8bf1");
-  EXPECT_EQ(cache.Get(L"a.8bf", 10, 100).name, "a.8bf1");  // a rebuild or a switch back
-  EXPECT_EQ(cache.Get(L"b.8bf", 10, 100).name, "b.8bf1");
-  EXPECT_TRUE(cache.Has(L"a.8bf", 10, 100));
-  // A changed file is read again: other size, other time.
-  EXPECT_FALSE(cache.Has(L"a.8bf", 11, 100));
-  EXPECT_EQ(cache.Get(L"a.8bf", 11, 100).name, "a.8bf2");
-  EXPECT_EQ(cache.Get(L"a.8bf", 11, 101).name, "a.8bf3");
-  EXPECT_EQ(cache.Get(L"a.8bf", 11, 101).name, "a.8bf3");
-  EXPECT_EQ(reads[L"a.8bf"], 3);
-  EXPECT_EQ(reads[L"b.8bf"], 1);
+  };
+  auto name = [](const PluginDetails* d) { return d ? d->name : std::string("(unknown)"); };
+  plugininfo::PluginInfoCache cache;
+  EXPECT_EQ(cache.Find({L"a.8bf", 10, 100}), nullptr);
+  cache.Store({L"a.8bf", 10, 100}, details("a1"));
+  cache.Store({L"b.8bf", 10, 100}, details("b1"));
+  EXPECT_EQ(name(cache.Find({L"a.8bf", 10, 100})), "a1");  // a rebuild or a switch back
+  EXPECT_EQ(name(cache.Find({L"b.8bf", 10, 100})), "b1");
+  // A changed file is not answered: other size, other time.
+  EXPECT_EQ(cache.Find({L"a.8bf", 11, 100}), nullptr);
+  EXPECT_EQ(cache.Find({L"a.8bf", 10, 101}), nullptr);
+  // Its new details take the old ones' place.
+  cache.Store({L"a.8bf", 11, 101}, details("a2"));
+  EXPECT_EQ(name(cache.Find({L"a.8bf", 11, 101})), "a2");
+  EXPECT_EQ(cache.Find({L"a.8bf", 10, 100}), nullptr);
   EXPECT_EQ(cache.Count(), 2u);
 }
 
 TEST(PluginInfoCache, MissingFileIsNotValid) {
-  plugininfo::PluginInfoCache cache;
-  const PluginDetails& d = cache.Get(L"/nonexistent/folder/none.8bf", 0, 0);
+  const PluginDetails d = plugininfo::ReadPluginFile("/nonexistent/folder/none.8bf");
   EXPECT_FALSE(d.valid);
   EXPECT_FALSE(d.problem.empty());
 }

@@ -30,6 +30,15 @@ void Pump(int milliseconds) {
   } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  DWORD end = GetTickCount() + static_cast<DWORD>(milliseconds);
+  while (!done()) {
+    if (static_cast<int>(end - GetTickCount()) <= 0) return done();
+    Pump(5);
+  }
+  return true;
+}
+
 TempFolder::TempFolder(const std::wstring& under) {
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);

@@ -14,6 +14,8 @@ std::vector<std::wstring>& RecordedErrors();
 
 // Handles waiting messages for about `milliseconds`.
 void Pump(int milliseconds = 50);
+// Handles messages until `done` holds or about `milliseconds` have passed; answers `done`.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
 
 // Runs `input` on a thread of its own while this thread handles messages: the platform's move,
 // size and menu loops run inside message handling and wait for input that this thread could

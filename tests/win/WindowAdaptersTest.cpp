@@ -76,8 +76,7 @@ class WindowAdaptersTest : public MainWindowFixture {
   // Handles input until `done` holds (or a second has passed).
   template <class Condition>
   static bool PumpUntil(Condition done) {
-    for (int i = 0; i < 100 && !done(); ++i) Pump(5);
-    return done();
+    return wintest::PumpUntil(done, 1000);
   }
   void ShowSmallIcons() {
     form->ListOn->SetViewStyle(TViewStyle::vsSmallIcon);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,38 +65,14 @@ RECT ButtonFace(HWND button) {
   return ScreenRect(button, r);
 }
 
-bool ExpectManaged() {
-  const char* managed = std::getenv("BRENVALE_EXPECT_MANAGED");
-  return managed && *managed == '1';
-}
-
-// Starts a program of the machine Wine runs on (Wine starts such programs too, though it cannot
-// wait for them: the caller gives it the time it needs).
-bool StartHostProgram(std::wstring commandLine) {
-  STARTUPINFOW startup{sizeof(startup)};
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  UniqueKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-  return true;
-}
-
-std::wstring Number(int value) { return std::to_wstring(value); }
-
-// Mouse input. A managed window is moved by the window manager, which follows the display's
-// own pointer and buttons, and the platform asks the display whether the button is still down:
-// in the managed run every click and drag is given as the display's input (xdotool, through
-// the X test extension), as a person's mouse gives it. Unmanaged, the platform's own loops
-// follow SendInput.
-void XInput(const std::wstring& actions) {
-  ASSERT_TRUE(StartHostProgram(L"/usr/bin/xdotool " + actions)) << "xdotool could not be started";
-}
-
+// Clicks on the title band. In the managed run they are the display's own input (see
+// e2e::Drag): the platform asks the display whether the button is down when a click on the
+// title band starts a move, and input sent with SendInput before would leave it unsure.
 void Click(POINT at, int count = 1) {
-  if (ExpectManaged()) {
-    XInput(L"mousemove " + Number(at.x) + L" " + Number(at.y) + L" sleep 0.1 click --repeat " + Number(count) +
-           L" --delay 60 1");
-    Sleep(1200);  // xdotool's own time, and room for a busy machine
+  if (e2e::ManagedRun()) {
+    e2e::DisplayInput(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" sleep 0.1 click --repeat " +
+                      std::to_wstring(count) + L" --delay 60 1");
+    Sleep(300);
     return;
   }
   wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at.x, at.y);
@@ -108,34 +83,6 @@ void Click(POINT at, int count = 1) {
     wintest::SendMouse(MOUSEEVENTF_LEFTUP);
     Sleep(60);
   }
-  Sleep(300);
-}
-
-void Drag(POINT from, POINT to) {
-  auto along = [&](int step, int steps) {
-    return POINT{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
-  };
-  if (ExpectManaged()) {
-    std::wstring actions = L"mousemove " + Number(from.x) + L" " + Number(from.y) + L" sleep 0.1 mousedown 1 sleep 0.15";
-    for (int step = 1; step <= 8; ++step) {
-      POINT p = along(step, 8);
-      actions += L" mousemove " + Number(p.x) + L" " + Number(p.y) + L" sleep 0.06";
-    }
-    XInput(actions + L" sleep 0.15 mouseup 1");
-    Sleep(2500);  // the drag's own length (some 1 s), and room for a busy machine
-    return;
-  }
-  wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from.x, from.y);
-  Sleep(100);
-  wintest::SendMouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(150);
-  for (int step = 1; step <= 8; ++step) {
-    POINT p = along(step, 8);
-    wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
-    Sleep(60);
-  }
-  Sleep(150);
-  wintest::SendMouse(MOUSEEVENTF_LEFTUP);
   Sleep(300);
 }
 
@@ -207,7 +154,7 @@ class DesktopTest : public testing::Test {
 }  // namespace
 
 TEST_F(DesktopTest, TheWindowIsDrawnSwitchedMaximisedMovedToTheTopEdgeAndClosed) {
-  if (ExpectManaged()) {
+  if (e2e::ManagedRun()) {
     // The run that should be managed really is: the prefix does not mark windows unmanaged.
     wchar_t value[8] = {};
     DWORD size = sizeof(value);
@@ -268,7 +215,7 @@ TEST_F(DesktopTest, TheWindowIsDrawnSwitchedMaximisedMovedToTheTopEdgeAndClosed)
   const POINT grab = TitlePoint(app);
   const int frameTop = FrameTop(app);
   ASSERT_LT(frameTop, grab.y);
-  Drag(grab, {grab.x - 40, grab.y - (frameTop - work) + 6});
+  e2e::Drag(grab, {grab.x - 40, grab.y - (frameTop - work) + 6});
   EXPECT_TRUE(WaitFor([&] { return FrameTop(app) == work; }, 3000))
       << "the frame's top is at " << FrameTop(app) << ", the form's at " << WindowTop(form) << " (" << grab.y - frameTop
       << " above the grabbed point before)";

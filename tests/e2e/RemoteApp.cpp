@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/win/WinTestSupport.h"
@@ -235,6 +236,61 @@ std::wstring RemoteApp::MessageBoxText(HWND box) {
 bool RemoteApp::CloseMessageBox(HWND box) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   return WaitFor([&] { return !IsWindow(box); });
+}
+
+bool ManagedRun() {
+  const char* managed = std::getenv("BRENVALE_EXPECT_MANAGED");
+  return managed && *managed == '1';
+}
+
+void DisplayInput(const std::wstring& actions) {
+  // The platform starts programs of the machine it runs on but cannot wait for them: the
+  // program leaves a mark file when done, and the mark is awaited.
+  static int count = 0;
+  const std::wstring mark = L"/tmp/brenvale-input-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+  std::wstring markWindows = L"Z:" + mark;
+  std::replace(markWindows.begin(), markWindows.end(), L'/', L'\\');
+  std::wstring commandLine = L"/bin/sh -c \"/usr/bin/xdotool " + actions + L"; : > " + mark + L"\"";
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "DisplayInput: xdotool could not be started (error %lu)\n", GetLastError());
+    return;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!WaitFor([&] { return GetFileAttributesW(markWindows.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
+    std::fprintf(stderr, "DisplayInput: xdotool did not finish\n");
+  DeleteFileW(markWindows.c_str());
+}
+
+void Drag(POINT from, POINT to, int steps) {
+  auto along = [&](int step) {
+    return POINT{from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps};
+  };
+  if (ManagedRun()) {
+    std::wstring actions =
+        L"mousemove " + std::to_wstring(from.x) + L" " + std::to_wstring(from.y) + L" sleep 0.1 mousedown 1 sleep 0.15";
+    for (int step = 1; step <= steps; ++step) {
+      POINT p = along(step);
+      actions += L" mousemove " + std::to_wstring(p.x) + L" " + std::to_wstring(p.y) + L" sleep 0.06";
+    }
+    DisplayInput(actions + L" sleep 0.15 mouseup 1");
+    Sleep(400);
+    return;
+  }
+  wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from.x, from.y);
+  Sleep(150);
+  wintest::SendMouse(MOUSEEVENTF_LEFTDOWN);
+  Sleep(150);
+  for (int step = 1; step <= steps; ++step) {
+    POINT p = along(step);
+    wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
+    Sleep(60);
+  }
+  Sleep(150);
+  wintest::SendMouse(MOUSEEVENTF_LEFTUP);
+  Sleep(400);
 }
 
 void PressKey(WORD key) {

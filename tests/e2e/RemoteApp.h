@@ -71,6 +71,18 @@ class RemoteApp {
 void PressKey(WORD key);
 void TypeText(const std::wstring& text);
 
+// Whether this run is the one with managed windows under a window manager
+// (BRENVALE_EXPECT_MANAGED=1).
+bool ManagedRun();
+// Gives the display itself mouse input: xdotool's actions (through the X test extension), run
+// to their end.
+void DisplayInput(const std::wstring& actions);
+// A drag with the left button, in `steps` moves. A managed window is moved and sized by the
+// window manager, which follows the display's own pointer and buttons, not input sent inside
+// the platform: in the managed run the drag is the display's input, as a person's mouse gives
+// it. Unmanaged, the platform's own move and size loops follow SendInput.
+void Drag(POINT from, POINT to, int steps = 8);
+
 // Waits until `condition` holds (checked every 50 ms) or `milliseconds` pass.
 template <class Condition>
 bool WaitFor(Condition condition, int milliseconds = 5000) {

@@ -209,16 +209,7 @@ TEST_F(SettingsRoundTripTest, BorderStopsAtTheDesignedSize) {
   // Drag the lower right corner up and to the left, far beyond the designed size.
   RECT r;
   GetWindowRect(window, &r);
-  wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, r.right - 2, r.bottom - 2);
-  Sleep(150);
-  wintest::SendMouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(150);
-  for (int step = 1; step <= 10; ++step) {
-    wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, r.right - 2 - step * 30, r.bottom - 2 - step * 30);
-    Sleep(60);
-  }
-  wintest::SendMouse(MOUSEEVENTF_LEFTUP);
-  Sleep(400);
+  e2e::Drag({r.right - 2, r.bottom - 2}, {r.right - 2 - 300, r.bottom - 2 - 300}, 10);
   RECT after;
   GetWindowRect(window, &after);
   EXPECT_EQ(after.right - after.left, 615);
@@ -231,14 +222,7 @@ TEST_F(SettingsRoundTripTest, BorderStopsAtTheDesignedSize) {
   ClientToScreen(window, &corner);
   corner.x += 26 - 2;
   corner.y += 26 - 2;
-  wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, corner.x, corner.y);
-  Sleep(150);
-  wintest::SendMouse(MOUSEEVENTF_LEFTDOWN);
-  Sleep(150);
-  wintest::SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, corner.x + 60, corner.y + 40);
-  Sleep(150);
-  wintest::SendMouse(MOUSEEVENTF_LEFTUP);
-  Sleep(400);
+  e2e::Drag(corner, {corner.x + 60, corner.y + 40}, 1);
   GetWindowRect(window, &after);
   EXPECT_GT(after.right - after.left, 615);
   EXPECT_EQ(app.Close(), 0);

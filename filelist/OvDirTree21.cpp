@@ -520,6 +520,7 @@ void TOvDirTree21::ShowFolderContents() {
   contents_.reset(new TOvDirTree21Contents(nullptr, path, L"Files in " + where));
   contents_->SetColor(Color());
   contents_->Font()->SetColor(Font()->Color());
+  contents_->SetShowListHint(ShowHint());
   contents_->OnOk = [this](const std::wstring& file) { FolderContentsOk(file); };
   contents_->OnOpenFile = [this](const std::wstring& file) { OpenFromFolderContents(file); };
   contents_->SetParent(this);

@@ -86,9 +86,10 @@ class TOvDirTree21 : public TWinControl {
   // or by another program) into the selected folder.
   void PasteFolder();
   void ShowTreeSize();
-  // The "Folder Contents" window for the selected drive or folder, docked inside the tree. Its OK
-  // sets SelectedFile to the chosen file (empty when none), raises OnFileChange, closes it and
-  // selects the folder again; a double click opens a file with the shell.
+  // The "Folder Contents" window for the selected drive or folder, docked inside the tree (its
+  // list shows its hint when the tree's ShowHint is on). Its OK sets SelectedFile to the chosen
+  // file (empty when none), raises OnFileChange, closes it and selects the folder again; a
+  // double click opens a file with the shell.
   void ShowFolderContents();
   // The open folder-contents window, or nullptr.
   TOvDirTree21Contents* FolderContents() const { return contents_.get(); }

@@ -483,6 +483,50 @@ TEST_F(DirTreeTest, MenuItemsCarryTheirPictures) {
   EXPECT_EQ(measure.itemHeight, 16u);
 }
 
+TEST_F(DirTreeTest, FolderContentsListShowsItsHintWhenTheTreeShowsHints) {
+  // Quick hints that stay up; the application's own pauses come back afterwards.
+  struct HintSettings {
+    int pause = Application->HintPause(), hidePause = Application->HintHidePause();
+    bool show = Application->ShowHint();
+    ~HintSettings() {
+      Application->SetHintPause(pause);
+      Application->SetHintHidePause(hidePause);
+      Application->SetShowHint(show);
+    }
+  } saved;
+  Application->SetHintPause(100);
+  Application->SetHintHidePause(0);
+  Application->SetShowHint(true);
+  auto moveTo = [](HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
+    Pump(20);
+  };
+  auto hintText = [] {
+    HWND hint = Application->HintWindow().Handle();
+    for (int waited = 0; waited < 1500 && !(hint && IsWindowVisible(hint)); waited += 10) {
+      Pump(10);
+      hint = Application->HintWindow().Handle();
+    }
+    wchar_t text[128] = {};
+    if (hint && IsWindowVisible(hint)) GetWindowTextW(hint, text, 128);
+    return std::wstring(text);
+  };
+  for (bool treeShowsHints : {true, false}) {
+    tree->SetShowHint(treeShowsHints);
+    Node(L"alpha");
+    tree->ShowFolderContents();
+    ASSERT_TRUE(tree->FolderContents());
+    HWND list = tree->FolderContents()->ListWindow();
+    RECT client{};
+    GetClientRect(list, &client);
+    moveTo(list, client.right + 200, client.bottom / 2);  // away, over the linked list
+    moveTo(list, client.right / 2, client.bottom / 2);
+    EXPECT_EQ(hintText(), treeShowsHints ? L"LeftClick - Select\rDblClick  - Open" : L"") << treeShowsHints;
+  }
+}
+
 TEST_F(DirTreeTest, FolderContentsListsThePlainFilesAndOkChoosesOne) {
   folder.Create(L"alpha\\b.txt", "b");
   folder.Create(L"alpha\\A.dat", "a");
@@ -499,7 +543,6 @@ TEST_F(DirTreeTest, FolderContentsListsThePlainFilesAndOkChoosesOne) {
   GetWindowTextW(window, caption, 128);
   EXPECT_STREQ(caption, L"Files in \" ..\\alpha \"");
   EXPECT_EQ(contents->FileNames(), (std::vector<std::wstring>{L"A.dat", L"b.txt", L"one.bin"}));
-  EXPECT_EQ(contents->ListHint(), L"LeftClick - Select\rDblClick  - Open");
   EXPECT_EQ(ListView_GetBkColor(contents->ListWindow()), RGB(0xF0, 0xE8, 0xC0));
   EXPECT_FALSE(folders.Expanded(folders.Root()));
 

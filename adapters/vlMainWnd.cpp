@@ -103,8 +103,9 @@ bool TvlMainWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result
       if (OnWindowGone) OnWindowGone();
       return false;
     case WM_UPDATEUISTATE:
-      // Focus cues would repaint the control in its platform look.
-      result = 0;
+      if (!PaintsWhole()) return false;
+      result = DefWindowProcW(window_, msg, wParam, lParam);
+      InvalidateRect(window_, nullptr, FALSE);
       return true;
     case WM_SIZE:
       skinState_->CacheDirty = true;

@@ -53,6 +53,13 @@ class TvlMainWnd {
   virtual void SaveOriginalLook() {}
   virtual void RestoreOriginalLook() {}
   virtual void ApplySkinLook() { lookApplied_ = true; }
+  // Whether the adapter paints the control's client area whole, so that nothing the control
+  // paints itself ever shows. Such a control's own procedure never hears of a change of the
+  // focus and access-key cues (WM_UPDATEUISTATE), on which it would paint itself in the
+  // platform's look: the platform's default keeps the new cues for the adapter's painting, which
+  // then shows them. Every other control gets the message as it comes, so a keyboard user sees
+  // its focus rectangle, and hands it on to its children.
+  virtual bool PaintsWhole() const { return false; }
   // Answers true when it handled the message (answer in `result`); false passes it on.
   virtual bool WndProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // The rest of the chain: the control's own procedure and whoever joined before us.

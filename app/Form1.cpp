@@ -13,6 +13,7 @@
 #include "adapters/dialogs/vlProvider.h"
 #include "filelist/FileNames.h"
 #include "filelist/ShellImageWarmUp.h"
+#include "filelist/TransferState.h"
 #include "skin/EmbeddedSkins.h"
 #include "framework/Application.h"
 #include "framework/Strings.h"
@@ -363,7 +364,7 @@ void TForm1::Deactivate() {
 void TForm1::WndProc(TMessage& m) {
   if (m.Msg == WM_DROPFILES) {
     auto drop = reinterpret_cast<HDROP>(m.WParam);
-    std::vector<std::wstring> paths = FileOperations::DroppedPaths(drop);
+    std::vector<std::wstring> paths = TransferState::PathsOf(drop);
     DragFinish(drop);
     if (dropList_) dropList_->AcceptDroppedFiles(std::move(paths));
     m.Result = 0;

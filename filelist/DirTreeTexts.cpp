@@ -180,13 +180,13 @@ const std::vector<TreeMenuItem>& TreeMenuItems() {
   return items;
 }
 
-bool TreeMenuItemEnabled(int tag, int selectedLevel, bool folderMarked) {
+bool TreeMenuItemEnabled(int tag, int selectedLevel, bool filesToPaste) {
   if (tag == 9 || tag == 10) return true;
   if (selectedLevel < 0) return false;
   switch (tag) {
     case 1: case 7: case 8: case 11: return selectedLevel > 0;
     case 2: case 3: case 4: case 5: return selectedLevel > 1;
-    case 6: return selectedLevel > 1 && folderMarked;
+    case 6: return selectedLevel > 1 && filesToPaste;
     default: return true;
   }
 }

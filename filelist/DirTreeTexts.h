@@ -33,7 +33,7 @@ struct TreeMenuItem {
 // The menu's items in order, separators included (tags 1 to 11).
 const std::vector<TreeMenuItem>& TreeMenuItems();
 // Whether the item with this tag is enabled, for the selected node's level (-1: no node
-// selected) and whether a folder is marked for a paste.
-bool TreeMenuItemEnabled(int tag, int selectedLevel, bool folderMarked);
+// selected) and whether a paste has files to work on.
+bool TreeMenuItemEnabled(int tag, int selectedLevel, bool filesToPaste);
 
 }  // namespace dirtree

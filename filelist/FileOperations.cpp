@@ -20,70 +20,6 @@
 
 namespace {
 
-TTransferMode sharedMode = TTransferMode::tmCopy;
-// The clipboard's sequence number right after this process put its file list there: while the
-// number stays the same, the clipboard holds our list and its paste uses the shared mode. Another
-// program's list with the same paths is another program's (its own drop effect applies).
-DWORD ourClipboardSequence = 0;
-
-struct GlobalFreer {
-  void operator()(void* memory) const { GlobalFree(memory); }
-};
-using UniqueGlobal = std::unique_ptr<void, GlobalFreer>;
-
-// OpenClipboard/CloseClipboard. Another program may hold the clipboard for a moment.
-class ClipboardScope {
- public:
-  explicit ClipboardScope(HWND owner) {
-    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-      open_ = OpenClipboard(owner);
-      if (!open_) Sleep(10);
-    }
-  }
-  ClipboardScope(const ClipboardScope&) = delete;
-  ClipboardScope& operator=(const ClipboardScope&) = delete;
-  ~ClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  explicit operator bool() const { return open_; }
-
- private:
-  bool open_ = false;
-};
-
-UINT PreferredDropEffectFormat() { return RegisterClipboardFormatW(CFSTR_PREFERREDDROPEFFECT); }
-
-// A DROPFILES block with wide-character paths: each path ends in a NUL, the list in another.
-UniqueGlobal DropFilesBlock(const std::vector<std::wstring>& paths) {
-  size_t chars = 1;
-  for (const auto& p : paths) chars += p.size() + 1;
-  UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + chars * sizeof(wchar_t)));
-  if (!memory) return memory;
-  auto* header = static_cast<DROPFILES*>(GlobalLock(memory.get()));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(header) + sizeof(DROPFILES));
-  for (const auto& p : paths) {
-    p.copy(text, p.size());
-    text += p.size() + 1;
-  }
-  GlobalUnlock(memory.get());
-  return memory;
-}
-
-UniqueGlobal DwordBlock(DWORD value) {
-  UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, sizeof(DWORD)));
-  if (!memory) return memory;
-  *static_cast<DWORD*>(GlobalLock(memory.get())) = value;
-  GlobalUnlock(memory.get());
-  return memory;
-}
-
-void SetClipboardBlock(UINT format, UniqueGlobal block) {
-  // On success the clipboard owns the memory.
-  if (block && SetClipboardData(format, block.get())) block.release();
-}
-
 UniqueGlobal BytesBlock(std::string_view bytes) {
   UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1));
   if (!memory) return memory;
@@ -175,71 +111,27 @@ std::wstring PathList(const std::vector<std::wstring>& paths) {
 
 FileOperations::FileOperations(Host host) : host_(std::move(host)) {}
 
-TTransferMode FileOperations::TransferMode() { return sharedMode; }
-
-bool FileOperations::FilesToPaste() const { return !transferList_.empty() || IsClipboardFormatAvailable(CF_HDROP); }
+bool FileOperations::FilesToPaste() const { return TransferState::Shared().FilesToPaste(); }
 
 void FileOperations::MarkForTransfer(const std::vector<std::wstring>& paths, TTransferMode mode) {
-  transferList_ = paths;
-  sharedMode = mode;
-  if (paths.empty()) return;
-  ClipboardScope clipboard(host_.owner());
-  if (!clipboard) return;
-  EmptyClipboard();
-  SetClipboardBlock(CF_HDROP, DropFilesBlock(paths));
-  SetClipboardBlock(PreferredDropEffectFormat(),
-                    DwordBlock(mode == TTransferMode::tmMove ? DROPEFFECT_MOVE : DROPEFFECT_COPY));
-  ourClipboardSequence = GetClipboardSequenceNumber();
-}
-
-std::vector<std::wstring> FileOperations::DroppedPaths(HDROP drop) {
-  std::vector<std::wstring> paths;
-  if (!drop) return paths;
-  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
-    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
-    if (!path.empty()) paths.push_back(std::move(path));
-  }
-  return paths;
-}
-
-std::vector<std::wstring> FileOperations::ClipboardFiles(TTransferMode* mode) {
-  std::vector<std::wstring> paths;
-  TTransferMode found = TTransferMode::tmCopy;
-  ClipboardScope clipboard(nullptr);
-  if (!clipboard) return paths;
-  paths = DroppedPaths(static_cast<HDROP>(GetClipboardData(CF_HDROP)));
-  if (!paths.empty() && ourClipboardSequence != 0 && GetClipboardSequenceNumber() == ourClipboardSequence) {
-    found = sharedMode;
-  } else if (HANDLE effect = GetClipboardData(PreferredDropEffectFormat())) {
-    if (const auto* value = static_cast<const DWORD*>(GlobalLock(effect))) {
-      if (GlobalSize(effect) >= sizeof(DWORD) && (*value & DROPEFFECT_MOVE) && !(*value & DROPEFFECT_COPY))
-        found = TTransferMode::tmMove;
-      GlobalUnlock(effect);
-    }
-  }
-  if (mode) *mode = found;
-  return paths;
+  TransferState::Shared().Mark(host_.owner(), paths, mode);
 }
 
 bool FileOperations::PasteInto(const std::wstring& folder) {
-  TTransferMode mode = sharedMode;
-  if (transferList_.empty()) transferList_ = ClipboardFiles(&mode);
-  if (transferList_.empty()) {
+  TransferState& state = TransferState::Shared();
+  TransferState::Transfer transfer = state.Pending();
+  if (transfer.paths.empty()) {
     host_.showMessage(host_.texts().MsgNoFiles, MB_OK | MB_ICONWARNING);
     return false;
   }
-  // The list is emptied by every paste, also when an operation fails on the way.
-  std::vector<std::wstring> paths = std::move(transferList_);
-  transferList_.clear();
-  TransferInto(paths, folder, mode);
+  if (TransferInto(transfer.paths, folder, transfer.mode) && transfer.mode == TTransferMode::tmMove) state.Moved(transfer);
   return true;
 }
 
-void FileOperations::TransferInto(const std::vector<std::wstring>& paths, const std::wstring& folder,
+bool FileOperations::TransferInto(const std::vector<std::wstring>& paths, const std::wstring& folder,
                                   TTransferMode mode) {
   UINT operation = mode == TTransferMode::tmMove ? FO_MOVE : FO_COPY;
+  bool any = false;
   for (const auto& path : paths) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -247,18 +139,12 @@ void FileOperations::TransferInto(const std::vector<std::wstring>& paths, const 
       host_.showMessage(L"\"" + filelist::NameOf(path) + L"\" " + host_.texts().MsgIntoItself, MB_OK | MB_ICONERROR);
       continue;
     }
-    RunFileOperation(host_.owner(), operation, {path}, {folder + filelist::NameOf(path)});
+    if (RunFileOperation(host_.owner(), operation, {path}, {folder + filelist::NameOf(path)})) any = true;
   }
-}
-
-void FileOperations::TakeDroppedFiles(std::vector<std::wstring> paths) {
-  if (paths.empty()) return;
-  transferList_ = std::move(paths);
-  sharedMode = TTransferMode::tmCopy;
+  return any;
 }
 
 void FileOperations::Recycle(const std::vector<std::wstring>& paths) {
-  transferList_.clear();
   if (!paths.empty()) RunFileOperation(host_.owner(), FO_DELETE, paths, {});
 }
 
@@ -296,7 +182,7 @@ void FileOperations::PutNamesOnClipboard(const std::vector<std::wstring>& paths)
   ClipboardScope clipboard(host_.owner());
   if (!clipboard) return;
   EmptyClipboard();
-  SetClipboardBlock(CF_UNICODETEXT, TextBlock(text));
+  clipboard.Put(CF_UNICODETEXT, TextBlock(text));
 }
 
 bool FileOperations::PutContentsOnClipboard(const std::wstring& path) {
@@ -318,12 +204,12 @@ bool FileOperations::PutContentsOnClipboard(const std::wstring& path) {
   if (!clipboard) return false;
   EmptyClipboard();
   if (picture) {
-    SetClipboardBlock(CF_DIB, BytesBlock(bytes));
+    clipboard.Put(CF_DIB, BytesBlock(bytes));
   } else if (bitmap) {
-    SetClipboardBlock(CF_DIB, BytesBlock(std::string_view(bytes).substr(kFileHeader)));
+    clipboard.Put(CF_DIB, BytesBlock(std::string_view(bytes).substr(kFileHeader)));
   } else {
-    if (extension == L".RTF") SetClipboardBlock(RegisterClipboardFormatW(L"Rich Text Format"), BytesBlock(bytes + '\0'));
-    SetClipboardBlock(CF_UNICODETEXT, TextBlock(TextOfFile(bytes)));
+    if (extension == L".RTF") clipboard.Put(RegisterClipboardFormatW(L"Rich Text Format"), BytesBlock(bytes + '\0'));
+    clipboard.Put(CF_UNICODETEXT, TextBlock(TextOfFile(bytes)));
   }
   return true;
 }

@@ -1,9 +1,10 @@
 // The file operations that the file list's keys, its context menu and dropped files start:
-// marking files for copy or move (a file list on the clipboard), pasting or sending them into a
-// folder, deleting to the recycle bin, renaming, creating a new folder, viewing a file, the
-// shell's search window and properties sheet, names and contents on the clipboard and shortcuts. Every change on disk goes
-// through the shell's file operation with undo allowed, so the shell asks its own questions.
-// The list hands in paths it took from its selection before anything is asked.
+// marking files for copy or move (through the process's one TransferState), pasting or sending
+// them into a folder, deleting to the recycle bin, renaming, creating a new folder, viewing a
+// file, the shell's search window and properties sheet, names and contents on the clipboard and
+// shortcuts. Every change on disk goes through the shell's file operation with undo allowed,
+// so the shell asks its own questions. The list hands in paths it took from its selection
+// before anything is asked.
 #pragma once
 
 #include <windows.h>
@@ -14,8 +15,7 @@
 #include <vector>
 
 #include "filelist/FileListTexts.h"
-
-enum class TTransferMode { tmCopy, tmMove };
+#include "filelist/TransferState.h"
 
 class FileOperations {
  public:
@@ -27,26 +27,20 @@ class FileOperations {
 
   explicit FileOperations(Host host);
 
-  // Copy or move, shared by every list of the process; copy at start.
-  static TTransferMode TransferMode();
-
-  // The paths marked by the last copy or cut of this list, waiting for a paste.
-  const std::vector<std::wstring>& TransferList() const { return transferList_; }
-  // Whether a paste has files to work on: marked here or on the clipboard.
+  // Whether a paste has files to work on (TransferState::FilesToPaste).
   bool FilesToPaste() const;
 
-  // Remembers the paths and the mode and puts the paths on the clipboard as a file list.
+  // Marks the paths for a copy or a move: the process's transfer state puts them on the
+  // clipboard as a file list.
   void MarkForTransfer(const std::vector<std::wstring>& paths, TTransferMode mode);
-  // Copies or moves the marked files (or the clipboard's) into `folder`, one shell operation a
-  // file. False when there was nothing to paste.
+  // Copies or moves what the transfer state holds now (the newest clipboard's files) into
+  // `folder`, one shell operation a file; a move that moved anything withdraws the offer.
+  // False, after a message, when there was nothing to paste.
   bool PasteInto(const std::wstring& folder);
   // Copies or moves `paths` into `folder` (with its trailing backslash), one shell operation a
   // path. A folder that would go into itself or one of its subfolders is refused with a message
-  // and left where it is.
-  void TransferInto(const std::vector<std::wstring>& paths, const std::wstring& folder, TTransferMode mode);
-  // Files dropped on the list: they become the transfer list, and the shared mode copy.
-  void TakeDroppedFiles(std::vector<std::wstring> paths);
-  void ClearTransferList() { transferList_.clear(); }
+  // and left where it is. True when any operation went through.
+  bool TransferInto(const std::vector<std::wstring>& paths, const std::wstring& folder, TTransferMode mode);
   // Sends the paths to the recycle bin in one shell operation (the shell confirms).
   void Recycle(const std::vector<std::wstring>& paths);
   // Renames `from` to `to` (full paths in one folder).
@@ -81,8 +75,6 @@ class FileOperations {
   // A special folder of the user (CSIDL_SENDTO, CSIDL_DESKTOPDIRECTORY ...) with its trailing
   // backslash, empty when there is none.
   static std::wstring SpecialFolder(int csidl);
-  // Every path a dropped or pasted file list names.
-  static std::vector<std::wstring> DroppedPaths(HDROP drop);
   // The process's current folder (as the platform names it, without a closing backslash).
   static std::wstring CurrentDirectory();
 
@@ -91,12 +83,6 @@ class FileOperations {
   static bool RunFileOperation(HWND owner, UINT operation, const std::vector<std::wstring>& from,
                                const std::vector<std::wstring>& to);
 
-  // The files of the clipboard's file list, and the mode a paste of them uses: the shared mode
-  // while the clipboard still holds what this process put there (its sequence number has not
-  // changed since), otherwise the mode its owner asked for (copy unless it asked for a move).
-  static std::vector<std::wstring> ClipboardFiles(TTransferMode* mode);
-
  private:
   Host host_;
-  std::vector<std::wstring> transferList_;
 };

@@ -467,28 +467,14 @@ void TOvDirTree21::DeleteFolder() {
 void TOvDirTree21::MarkFolder(TTransferMode mode) {
   HTREEITEM selected = folders_.Selected();
   if (!selected || folders_.Level(selected) < 2) return;
-  dragSourcePath_ = folders_.NodePath(selected);
-  operations_.MarkForTransfer({dragSourcePath_}, mode);
-  pendingFolderPaste_ = true;
+  operations_.MarkForTransfer({folders_.NodePath(selected)}, mode);
 }
 
 void TOvDirTree21::PasteFolder() {
   HTREEITEM selected = folders_.Selected();
-  bool pending = pendingFolderPaste_;
-  pendingFolderPaste_ = false;
-  if (!pending || !selected || dragSourcePath_.empty() || folders_.Level(selected) < 1) return;
+  if (!selected || folders_.Level(selected) < 1 || !operations_.FilesToPaste()) return;
   std::wstring target = bv::IncludeTrailingBackslash(folders_.NodePath(selected));
-  if (filelist::IsSameOrInside(dragSourcePath_, target)) {
-    ShowMessage(L"\"" + filelist::NameOf(dragSourcePath_) + L"\" " + TextsOf(language_).MsgIntoItself,
-                MB_OK | MB_ICONERROR);
-    return;
-  }
-  UINT operation = FileOperations::TransferMode() == TTransferMode::tmMove ? FO_MOVE : FO_COPY;
-  if (!FileOperations::RunFileOperation(OwnerWindow(), operation, {dragSourcePath_},
-                                        {target + filelist::NameOf(dragSourcePath_)})) {
-    ShowMessage(Texts().MsgOperationFailed, MB_OK | MB_ICONERROR);
-    return;
-  }
+  if (!operations_.PasteInto(target)) return;
   RebuildTree();
   SelectPath(target);
 }
@@ -534,6 +520,7 @@ void TOvDirTree21::ShowFolderContents() {
   contents_.reset(new TOvDirTree21Contents(nullptr, path, L"Files in " + where));
   contents_->SetColor(Color());
   contents_->Font()->SetColor(Font()->Color());
+  contents_->SetShowListHint(ShowHint());
   contents_->OnOk = [this](const std::wstring& file) { FolderContentsOk(file); };
   contents_->OnOpenFile = [this](const std::wstring& file) { OpenFromFolderContents(file); };
   contents_->SetParent(this);

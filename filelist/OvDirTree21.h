@@ -2,7 +2,8 @@
 // are listed as their nodes open, the shell's change notifications keep the tree current, and
 // selecting a folder shows it in a linked file list (the root shows the list's drive view). Keys,
 // a context menu (TOvDirTree21PopUp) and dragging nodes run its folder operations: new, rename
-// in place, delete, cut/copy/paste, tree size and properties.
+// in place, delete, cut/copy/paste (through the process's one TransferState), tree size and
+// properties.
 #pragma once
 
 #include <functional>
@@ -66,9 +67,10 @@ class TOvDirTree21 : public TWinControl {
   // What a click on the node does: select it, show its folder in the linked list.
   void ChooseNode(HTREEITEM node);
   bool RemoteDrive(wchar_t letter) const { return folders_.IsRemoteDrive(letter); }
-  // The folder marked by cut or copy, or the one a drag started at.
+  // The folder a drag started at.
   const std::wstring& DragSourcePath() const { return dragSourcePath_; }
-  bool PendingFolderPaste() const { return pendingFolderPaste_; }
+  // Whether a paste has files to work on (the process's TransferState: the newest clipboard).
+  bool FilesToPaste() const { return operations_.FilesToPaste(); }
   // Changes announced by the shell and handled so far.
   int ShellChangesHandled() const { return shellChangesHandled_; }
 
@@ -78,12 +80,16 @@ class TOvDirTree21 : public TWinControl {
   void NewFolder(HTREEITEM node = nullptr, const std::wstring& name = L"");
   void StartEditing();
   void DeleteFolder();
+  // Marks the selected folder for a copy or a move (on the clipboard, for every list and tree).
   void MarkFolder(TTransferMode mode);
+  // Copies or moves what the newest clipboard holds (files or folders, marked here, in a list
+  // or by another program) into the selected folder.
   void PasteFolder();
   void ShowTreeSize();
-  // The "Folder Contents" window for the selected drive or folder, docked inside the tree. Its OK
-  // sets SelectedFile to the chosen file (empty when none), raises OnFileChange, closes it and
-  // selects the folder again; a double click opens a file with the shell.
+  // The "Folder Contents" window for the selected drive or folder, docked inside the tree (its
+  // list shows its hint when the tree's ShowHint is on). Its OK sets SelectedFile to the chosen
+  // file (empty when none), raises OnFileChange, closes it and selects the folder again; a
+  // double click opens a file with the shell.
   void ShowFolderContents();
   // The open folder-contents window, or nullptr.
   TOvDirTree21Contents* FolderContents() const { return contents_.get(); }
@@ -151,7 +157,6 @@ class TOvDirTree21 : public TWinControl {
   HTREEITEM dragNode_ = nullptr;  // the node a drag started at, while dragging
   TTransferMode dragMode_ = TTransferMode::tmMove;
   bool dragging_ = false;
-  bool pendingFolderPaste_ = false;
   bool editAfterNewFolder_ = false;  // the edit names a new folder: no rename question
   TFileType folderType_{TFileAttr::ftReadOnly, TFileAttr::ftHidden, TFileAttr::ftSystem, TFileAttr::ftArchive};
   TLanguage language_ = TLanguage::lnEnglish;

@@ -81,6 +81,7 @@ TOvDirTree21Contents::TOvDirTree21Contents(TComponent* owner, const std::wstring
   list_->SetParent(this);
   list_->SetTabStop(true);
   list_->SetAlign(TAlign::alClient);
+  list_->SetHint(L"LeftClick - Select\rDblClick  - Open");
   list_->onDoubleClick = [this] {
     std::wstring file = ChosenFile();
     if (!file.empty() && OnOpenFile) OnOpenFile(file);
@@ -88,6 +89,8 @@ TOvDirTree21Contents::TOvDirTree21Contents(TComponent* owner, const std::wstring
 }
 
 TOvDirTree21Contents::~TOvDirTree21Contents() = default;
+
+void TOvDirTree21Contents::SetShowListHint(bool value) { list_->SetShowHint(value); }
 
 void TOvDirTree21Contents::CreateParams(CreateParamsRecord& p) {
   TCustomControl::CreateParams(p);

@@ -1,8 +1,9 @@
 // TOvDirTree21Contents: the directory tree's "Folder Contents" window. It is docked inside the
 // tree (a child filling the tree's client area, with a tool-window caption and no border icons)
 // and lists the plain files of one folder, sorted by name, with their small shell icons, in the
-// tree's colours; a 22-pixel panel at the bottom holds the OK button at its right. A double
-// click and the OK button are handed to the tree, which decides what they do.
+// tree's colours, with a hint that tells what a click and a double click do; a 22-pixel panel
+// at the bottom holds the OK button at its right. A double click and the OK button are handed to
+// the tree, which decides what they do.
 #pragma once
 
 #include <functional>
@@ -24,9 +25,9 @@ class TOvDirTree21Contents : public TCustomControl {
   std::wstring ChosenFile();
   HWND ListWindow();
   HWND OkButtonWindow();
-  // The list's help text. The framework shows no hints yet, so it is only kept here.
-  const std::wstring& ListHint() const { return listHint_; }
-  void SetListHint(const std::wstring& hint) { listHint_ = hint; }
+  // Whether the list shows its help text ("LeftClick - Select", "DblClick - Open") as the
+  // application's hint while the mouse rests on it; the tree passes its ShowHint on.
+  void SetShowListHint(bool value);
 
   // A file was double-clicked (its full path); the OK button was pressed (the chosen file's
   // full path, empty when none is chosen).
@@ -45,7 +46,6 @@ class TOvDirTree21Contents : public TCustomControl {
   std::wstring ItemName(int index);
 
   std::wstring folder_;  // with its trailing backslash
-  std::wstring listHint_ = L"LeftClick - Select\rDblClick  - Open";
   TCustomControl* panel_ = nullptr;  // owned by this window as a component
   FileListBox* list_ = nullptr;      // owned by this window as a component
   OkButton* ok_ = nullptr;           // owned by this window as a component

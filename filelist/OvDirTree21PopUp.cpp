@@ -32,7 +32,7 @@ void TOvDirTree21PopUp::UpdateEnabling() {
   int level = selected ? tree_.Folders().Level(selected) : -1;
   for (const dirtree::TreeMenuItem& item : dirtree::TreeMenuItems()) {
     if (!item.tag) continue;
-    bool enabled = dirtree::TreeMenuItemEnabled(item.tag, level, tree_.PendingFolderPaste());
+    bool enabled = dirtree::TreeMenuItemEnabled(item.tag, level, tree_.FilesToPaste());
     EnableMenuItem(menu_.get(), static_cast<UINT>(item.tag), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
   }
 }

@@ -801,7 +801,7 @@ void TOvFilelistView28::WndProc(TMessage& m) {
       break;
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(m.WParam);
-      std::vector<std::wstring> paths = FileOperations::DroppedPaths(drop);
+      std::vector<std::wstring> paths = TransferState::PathsOf(drop);
       DragFinish(drop);
       AcceptDroppedFiles(std::move(paths));
       m.Result = 0;

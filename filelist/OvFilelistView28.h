@@ -237,8 +237,8 @@ class TOvFilelistView28 : public TWinControl {
   // Deletes the selected files for good, each after a question; false when it stopped at a
   // folder or nothing was selected.
   bool PermanentDelete();
-  const std::vector<std::wstring>& TransferList() const { return operations_.TransferList(); }
-  // Whether a paste has files to work on: marked here or on the clipboard.
+  // Whether a paste has files to work on: the newest file list on the clipboard, or a mark
+  // of this process the clipboard has not replaced.
   bool FilesToPaste() const { return operations_.FilesToPaste(); }
   // Copies the selected files into `folder`; the list is not rebuilt.
   void CopySelectedTo(const std::wstring& folder);

@@ -132,9 +132,7 @@ void TOvFilelistView28::CopySelectedTo(const std::wstring& folder) { CopyPathsTo
 void TOvFilelistView28::CopyPathsTo(const std::vector<std::wstring>& paths, const std::wstring& folder) {
   if (IsMyComputer(directory_) || folder.empty() || !SetCurrentDirectoryW(directory_.c_str())) return;
   WaitCursor wait;
-  operations_.ClearTransferList();
   operations_.TransferInto(paths, bv::IncludeTrailingBackslash(folder), TTransferMode::tmCopy);
-  operations_.ClearTransferList();
 }
 
 void TOvFilelistView28::SetFolderPicker(FolderPicker picker) { folderPicker = std::move(picker); }
@@ -210,7 +208,8 @@ void TOvFilelistView28::ShowProperties() {
 }
 
 void TOvFilelistView28::AcceptDroppedFiles(std::vector<std::wstring> paths) {
-  if (paths.empty()) return;
-  operations_.TakeDroppedFiles(std::move(paths));
-  PasteFiles();
+  // A drop is copied and leaves the clipboard's copy or move as it was.
+  if (paths.empty() || IsMyComputer(directory_)) return;
+  CopyPathsTo(paths, directory_);
+  UpdateFileList();
 }

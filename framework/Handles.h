@@ -128,6 +128,11 @@ struct ItemIdList {
   static Type Invalid() { return nullptr; }
   static void Close(Type h) { CoTaskMemFree(h); }
 };
+struct Global {
+  using Type = HGLOBAL;
+  static Type Invalid() { return nullptr; }
+  static void Close(Type h) { GlobalFree(h); }
+};
 }  // namespace handle_traits
 
 using UniqueWindow = UniqueHandle<handle_traits::Window>;
@@ -146,6 +151,7 @@ using UniqueRegKey = UniqueHandle<handle_traits::RegKey>;
 using UniqueModule = UniqueHandle<handle_traits::Module>;
 using UniqueMenu = UniqueHandle<handle_traits::Menu>;
 using UniqueItemIdList = UniqueHandle<handle_traits::ItemIdList>;
+using UniqueGlobal = UniqueHandle<handle_traits::Global>;
 
 // BeginPaint/EndPaint.
 class PaintDc {
@@ -215,6 +221,31 @@ class SavedDcState {
  private:
   HDC dc_;  // borrowed
   int state_;
+};
+
+// OpenClipboard/CloseClipboard. Another program may hold the clipboard for a moment: the
+// scope tries a few times before it gives up (false).
+class ClipboardScope {
+ public:
+  explicit ClipboardScope(HWND owner) {
+    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+      open_ = OpenClipboard(owner);
+      if (!open_) Sleep(10);
+    }
+  }
+  ClipboardScope(const ClipboardScope&) = delete;
+  ClipboardScope& operator=(const ClipboardScope&) = delete;
+  ~ClipboardScope() {
+    if (open_) CloseClipboard();
+  }
+  explicit operator bool() const { return open_; }
+  // Hands `block` to the clipboard as `format`; the clipboard owns it once that succeeded.
+  void Put(UINT format, UniqueGlobal block) {
+    if (block && SetClipboardData(format, block.get())) block.release();
+  }
+
+ private:
+  bool open_ = false;
 };
 
 // Owning pointer to a COM interface.

@@ -124,8 +124,7 @@ bool TvlBtnWnd::WndProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_UPDATEUISTATE: {
+    case WM_KEYUP: {
       HWND window = window_;
       result = CallOld(msg, wParam, lParam);
       if (msg == WM_SETTEXT) TvlDlgChildWnd::WndProc(msg, wParam, lParam, result);

@@ -15,7 +15,7 @@
 
 class TvlDialogWnd;
 
-// A control of a dialog that keeps its own painting.
+// A control of a dialog that keeps its own painting (and so gets the focus cues as they come).
 class TvlDlgChildWnd : public TvlMainWnd {
  public:
   TvlDlgChildWnd(HWND window, dialog_rules::ChildChoice choice, TvlDialogWnd* dialog);
@@ -41,6 +41,7 @@ class TvlBtnWnd : public TvlDlgChildWnd {
 
  protected:
   bool WndProc(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool PaintsWhole() const override { return SkinActive(); }
 
  private:
   void Paint(HDC dc);

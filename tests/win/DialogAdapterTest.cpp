@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "adapters/dialogs/vlDialogChildWnd.h"
@@ -14,6 +15,8 @@
 #include "framework/Application.h"
 #include "framework/Form.h"
 #include "framework/HandleCounts.h"
+#include "framework/Handles.h"
+#include "framework/Strings.h"
 #include "skin/SkinCommands.h"
 #include "tests/win/MainWindowFixture.h"
 
@@ -264,6 +267,63 @@ TEST_F(DialogAdapterTest, EnterAndTheSkinnedCloseButtonCloseTheBox) {
   });
   EXPECT_TRUE(clicked);
   EXPECT_EQ(answer, IDCANCEL);
+}
+
+// A window that counts the focus-cue changes its own procedure gets.
+struct CueRecorder {
+  static inline int heard = 0;
+  static LRESULT CALLBACK Procedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_UPDATEUISTATE) ++heard;
+    return DefWindowProcW(window, msg, wParam, lParam);
+  }
+  static HWND Create(HWND parent) {
+    static const ATOM atom = [] {
+      WNDCLASSW windowClass{};
+      windowClass.lpfnWndProc = &Procedure;
+      windowClass.hInstance = GetModuleHandleW(nullptr);
+      windowClass.lpszClassName = L"CueRecorder";
+      return RegisterClassW(&windowClass);
+    }();
+    return atom ? CreateWindowExW(0, L"CueRecorder", L"OK", WS_CHILD | WS_VISIBLE, 10, 10, 80, 24, parent, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr)
+                : nullptr;
+  }
+};
+
+TEST_F(DialogAdapterTest, FocusCuesReachTheDialogControlsThePlatformPaints) {
+  // Each kind of a dialog's controls in front of a window that records what its own procedure
+  // hears: the controls the platform paints (edits, trees, check boxes, texts) get a change of
+  // the focus cues, so a keyboard user sees the focus rectangle; a push button, painted whole
+  // from the skin, never paints itself in the platform's look on it, and is painted again with
+  // the new cues instead.
+  struct Case {
+    const wchar_t* className;
+    DWORD style;
+    bool heard;
+  } cases[] = {
+      {L"Edit", ES_LEFT, true},
+      {L"SysTreeView32", 0, true},
+      {L"Button", BS_AUTOCHECKBOX, true},
+      {L"Static", SS_LEFT, true},
+      {L"Button", BS_PUSHBUTTON, false},
+  };
+  for (const Case& c : cases) {
+    std::string what = bv::WideToUtf8(c.className) + " " + std::to_string(c.style);
+    UniqueWindow window(CueRecorder::Create(form->Handle()));
+    ASSERT_TRUE(window) << what;
+    std::unique_ptr<TvlMainWnd> adapter =
+        MakeDialogChildAdapter(window.get(), dialog_rules::ChooseChildAdapter(c.className, c.style, true), nullptr);
+    ASSERT_TRUE(adapter && adapter->Attach()) << what;
+    auto* button = dynamic_cast<TvlBtnWnd*>(adapter.get());
+    Pump(20);
+    int paints = button ? button->Paints() : 0;
+    CueRecorder::heard = 0;
+    SendMessageW(window.get(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    Pump(20);
+    EXPECT_EQ(CueRecorder::heard > 0, c.heard) << what;
+    if (button) EXPECT_GT(button->Paints(), paints) << what;
+    adapter.reset();
+  }
 }
 
 TEST_F(DialogAdapterTest, FrameworkFormWithoutFrameGetsAProviderThatGoesWithIt) {

@@ -261,18 +261,16 @@ TEST_F(DirTreeTest, NewFolderIsNamedInPlaceWithoutAQuestion) {
 TEST_F(DirTreeTest, AFolderIsNeverPastedIntoItselfOrItsSubfolder) {
   Node(L"alpha");
   tree->MarkFolder(TTransferMode::tmMove);
-  EXPECT_TRUE(tree->PendingFolderPaste());
-  EXPECT_TRUE(SamePath(tree->DragSourcePath(), base + L"alpha"));
+  TransferState::Transfer marked = TransferState::Shared().Pending();
+  EXPECT_EQ(marked.paths.size(), 1u);
+  EXPECT_TRUE(marked.paths.size() == 1 && SamePath(marked.paths[0], base + L"alpha"));
+  EXPECT_EQ(marked.mode, TTransferMode::tmMove);
   for (const wchar_t* into : {L"alpha", L"alpha\\inner"}) {
     messages.clear();
     Node(into);
-    tree->MarkFolder(TTransferMode::tmMove);
-    Node(L"alpha");
-    tree->MarkFolder(TTransferMode::tmMove);
-    Node(into);
     tree->PasteFolder();
-    EXPECT_EQ(messages.size(), 1u) << into;
-    EXPECT_FALSE(tree->PendingFolderPaste());
+    EXPECT_EQ(messages, std::vector<std::wstring>{L"\"alpha\" cannot be copied or moved into itself !"}) << bv::WideToUtf8(into);
+    EXPECT_TRUE(tree->FilesToPaste());  // nothing moved: the cut still stands
   }
   EXPECT_EQ(folder.Names(), (std::vector<std::wstring>{L"alpha", L"beta", L"gamma", L"top.txt"}));
   EXPECT_TRUE(folder.Exists(L"alpha\\inner\\deep"));
@@ -289,8 +287,56 @@ TEST_F(DirTreeTest, CopyAndPasteAFolder) {
   EXPECT_EQ(messages, std::vector<std::wstring>{});
   EXPECT_TRUE(folder.Exists(L"beta\\alpha\\inner\\two.bin"));
   EXPECT_TRUE(folder.Exists(L"alpha\\one.bin"));
-  EXPECT_FALSE(tree->PendingFolderPaste());
+  EXPECT_TRUE(tree->FilesToPaste());  // a copy can be pasted again
   EXPECT_TRUE(SamePath(tree->SelectedPath(), base + L"beta"));
+}
+
+TEST_F(DirTreeTest, APasteDoesWhatTheNewestClipboardSaysWhereverItWasMarked) {
+  // A file copied in the list, then a folder cut in the tree or in another list, then a paste
+  // in the first list: the cut is the newest mark, so the folder moves and the file copied
+  // before stays where it was. Nothing the first list saw earlier turns its copy into a move.
+  tree->SetBounds(10, 10, 300, 200);
+  TOvFilelistView28* other = AddList(10, 220, 300, 210);
+  other->SetShowFolders(true);
+  other->SetDirectory(base);
+  folder.Create(L"beta\\b.txt");
+  auto copyTopFile = [&] {
+    list->SetDirectory(base);
+    Select(FindListItem(list->Handle(), L"top.txt"));
+    PressKey('C', false, true);
+  };
+  auto pasteIntoBeta = [&] {
+    list->SetDirectory(base + L"beta\\");
+    Select(FindListItem(list->Handle(), L"b.txt"));
+    PressKey('V', false, true);
+  };
+  struct Case {
+    const wchar_t* cut;
+    bool inTree;  // cut in the tree, otherwise in the other list
+  } cases[] = {{L"gamma", true}, {L"alpha", false}};
+  for (const Case& c : cases) {
+    std::string what = c.inTree ? "cut in the tree" : "cut in another list";
+    copyTopFile();
+    if (c.inTree) {
+      Node(c.cut);
+      tree->SetFocus();
+    } else {
+      other->UpdateFileList();
+      Select(FindListItem(other->Handle(), c.cut), other);
+    }
+    PressKey('X', false, true);
+    pasteIntoBeta();
+    EXPECT_TRUE(folder.Exists(L"top.txt")) << what;
+    EXPECT_FALSE(folder.Exists(L"beta\\top.txt")) << what;
+    EXPECT_TRUE(folder.Exists(L"beta\\" + std::wstring(c.cut))) << what;
+    EXPECT_FALSE(folder.Exists(c.cut)) << what;
+  }
+  // The copy as the newest mark: the file is in both folders.
+  copyTopFile();
+  pasteIntoBeta();
+  EXPECT_TRUE(folder.Exists(L"top.txt"));
+  EXPECT_TRUE(folder.Exists(L"beta\\top.txt"));
+  EXPECT_EQ(messages, std::vector<std::wstring>{});
 }
 
 TEST_F(DirTreeTest, DeleteFolderFromTheMenuRemovesItsNodeAndShowsTheParent) {
@@ -342,6 +388,7 @@ TEST_F(DirTreeTest, TreeSizeOfAFolder) {
 }
 
 TEST_F(DirTreeTest, MenuItemsFollowTheSelectionAndTheLanguage) {
+  EmptyTheClipboard();
   TOvDirTree21PopUp& menu = tree->PopUpMenu();
   auto enabled = [&](int tag) { return !(GetMenuState(menu.Handle(), static_cast<UINT>(tag), MF_BYCOMMAND) & MF_GRAYED); };
   TreeView_SelectItem(TreeWindow(), tree->Folders().Root());
@@ -357,10 +404,12 @@ TEST_F(DirTreeTest, MenuItemsFollowTheSelectionAndTheLanguage) {
   tree->MarkFolder(TTransferMode::tmCopy);
   menu.UpdateEnabling();
   EXPECT_TRUE(enabled(6));
+  tree->MarkFolder(TTransferMode::tmMove);
   Node(L"beta");
   tree->PasteFolder();
   menu.UpdateEnabling();
-  EXPECT_FALSE(enabled(6));  // until a folder is marked again
+  EXPECT_TRUE(folder.Exists(L"beta\\alpha"));
+  EXPECT_FALSE(enabled(6));  // what was moved is no longer offered, until something is marked again
 
   wchar_t caption[64] = {};
   GetMenuStringW(menu.Handle(), 1, caption, 64, MF_BYCOMMAND);
@@ -434,6 +483,50 @@ TEST_F(DirTreeTest, MenuItemsCarryTheirPictures) {
   EXPECT_EQ(measure.itemHeight, 16u);
 }
 
+TEST_F(DirTreeTest, FolderContentsListShowsItsHintWhenTheTreeShowsHints) {
+  // Quick hints that stay up; the application's own pauses come back afterwards.
+  struct HintSettings {
+    int pause = Application->HintPause(), hidePause = Application->HintHidePause();
+    bool show = Application->ShowHint();
+    ~HintSettings() {
+      Application->SetHintPause(pause);
+      Application->SetHintHidePause(hidePause);
+      Application->SetShowHint(show);
+    }
+  } saved;
+  Application->SetHintPause(100);
+  Application->SetHintHidePause(0);
+  Application->SetShowHint(true);
+  auto moveTo = [](HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
+    Pump(20);
+  };
+  auto hintText = [] {
+    HWND hint = Application->HintWindow().Handle();
+    for (int waited = 0; waited < 1500 && !(hint && IsWindowVisible(hint)); waited += 10) {
+      Pump(10);
+      hint = Application->HintWindow().Handle();
+    }
+    wchar_t text[128] = {};
+    if (hint && IsWindowVisible(hint)) GetWindowTextW(hint, text, 128);
+    return std::wstring(text);
+  };
+  for (bool treeShowsHints : {true, false}) {
+    tree->SetShowHint(treeShowsHints);
+    Node(L"alpha");
+    tree->ShowFolderContents();
+    ASSERT_TRUE(tree->FolderContents());
+    HWND list = tree->FolderContents()->ListWindow();
+    RECT client{};
+    GetClientRect(list, &client);
+    moveTo(list, client.right + 200, client.bottom / 2);  // away, over the linked list
+    moveTo(list, client.right / 2, client.bottom / 2);
+    EXPECT_EQ(hintText(), treeShowsHints ? L"LeftClick - Select\rDblClick  - Open" : L"") << treeShowsHints;
+  }
+}
+
 TEST_F(DirTreeTest, FolderContentsListsThePlainFilesAndOkChoosesOne) {
   folder.Create(L"alpha\\b.txt", "b");
   folder.Create(L"alpha\\A.dat", "a");
@@ -450,7 +543,6 @@ TEST_F(DirTreeTest, FolderContentsListsThePlainFilesAndOkChoosesOne) {
   GetWindowTextW(window, caption, 128);
   EXPECT_STREQ(caption, L"Files in \" ..\\alpha \"");
   EXPECT_EQ(contents->FileNames(), (std::vector<std::wstring>{L"A.dat", L"b.txt", L"one.bin"}));
-  EXPECT_EQ(contents->ListHint(), L"LeftClick - Select\rDblClick  - Open");
   EXPECT_EQ(ListView_GetBkColor(contents->ListWindow()), RGB(0xF0, 0xE8, 0xC0));
   EXPECT_FALSE(folders.Expanded(folders.Root()));
 

@@ -20,6 +20,14 @@ inline std::wstring CurrentDirectory() {
   return buffer;
 }
 
+// The clipboard holds nothing: no file list of an earlier test offers a paste.
+inline void EmptyTheClipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
 class FileListFixture : public testing::Test {
  protected:
   void SetUp() override {

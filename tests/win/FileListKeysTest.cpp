@@ -45,13 +45,6 @@ std::vector<std::wstring> ClipboardPaths(DWORD* effect) {
   return paths;
 }
 
-void EmptyTheClipboard() {
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-}
-
 }  // namespace
 
 TEST_F(FileListKeysTest, KeysKeptByTheListDoNotReachOnKeyDown) {
@@ -271,18 +264,18 @@ TEST_F(FileListKeysTest, CopyCutAndPasteBetweenTwoLists) {
   DWORD effect = 0;
   EXPECT_EQ(ClipboardPaths(&effect), std::vector<std::wstring>{folder.File(L"Blur.8bf")});
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
-  EXPECT_EQ(list->TransferList(), std::vector<std::wstring>{folder.File(L"Blur.8bf")});
+  EXPECT_EQ(TransferState::Shared().Pending().paths, std::vector<std::wstring>{folder.File(L"Blur.8bf")});
   Select(0, second);
   PressKey('V', false, true);
   EXPECT_EQ(other.Names(), (std::vector<std::wstring>{L"Blur.8bf", L"Other.8bf"}));
   EXPECT_TRUE(folder.Exists(L"Blur.8bf"));
   EXPECT_EQ(Rows(second), (std::vector<std::wstring>{L"Blur.8bf", L"Other.8bf"}));
 
-  // Cut in one list, paste in the other: the mode is shared, the file moves.
+  // Cut in one list, paste in the other: the file moves.
   PressOn(1, 'X', false, true);  // Emboss
   EXPECT_EQ(ClipboardPaths(&effect), std::vector<std::wstring>{folder.File(L"Emboss.8bf")});
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
-  EXPECT_EQ(FileOperations::TransferMode(), TTransferMode::tmMove);
+  EXPECT_EQ(TransferState::Shared().Pending().mode, TTransferMode::tmMove);
   Select(0, second);
   PressKey('V', false, true);
   EXPECT_EQ(other.Names(), (std::vector<std::wstring>{L"Blur.8bf", L"Emboss.8bf", L"Other.8bf"}));
@@ -295,7 +288,7 @@ TEST_F(FileListKeysTest, PasteNeedsASelectionAndSomethingToPaste) {
   list->SelectItem(0, false);
   list->SetFocus();
   list->MarkForTransfer(TTransferMode::tmCopy);  // nothing selected: nothing marked
-  EXPECT_TRUE(list->TransferList().empty());
+  EXPECT_TRUE(TransferState::Shared().Pending().paths.empty());
   // Ctrl+V without a selection does nothing; with one but nothing to paste neither.
   TempFolder other;
   other.Create(L"x.8bf");
@@ -317,7 +310,7 @@ TEST_F(FileListKeysTest, AnotherProgramsFileListIsCopiedWhateverWasCutHere) {
   TOvFilelistView28* second = AddList(10, 250, 600, 180);
   second->SetMask(L"*.8bf");
   second->SetDirectory(other.Path());
-  PressOn(0, 'X', false, true);  // the shared mode is now "move"
+  PressOn(0, 'X', false, true);  // this process marked a move
   // Another program puts its own file list on the clipboard, asking for a copy.
   {
     std::wstring path = source.File(L"Foreign.8bf");

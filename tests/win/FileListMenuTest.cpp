@@ -218,10 +218,7 @@ TEST_F(FileListMenuTest, ItemsFollowTheSelection) {
   TOvFilelistView28PopUp& menu = list->PopUpMenu();
   HMENU top = menu.Handle();
   HMENU send = menu.SendToMenu();
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
+  EmptyTheClipboard();
   struct Case {
     std::vector<const wchar_t*> rows;
     bool view, rename, paste, contents, open;
@@ -417,6 +414,8 @@ TEST_F(FileListMenuTest, AFolderIsNeverPastedIntoItself) {
 }
 
 TEST_F(FileListMenuTest, DroppedFilesAreCopiedIntoTheListsFolder) {
+  SelectRows({L"Notes.txt"});
+  list->MarkForTransfer(TTransferMode::tmMove);
   TempFolder source;
   source.Create(L"Dropped.8bf");
   source.Create(L"Also \u00e9.txt");
@@ -428,8 +427,10 @@ TEST_F(FileListMenuTest, DroppedFilesAreCopiedIntoTheListsFolder) {
   EXPECT_TRUE(folder.Exists(L"Also \u00e9.txt"));
   EXPECT_TRUE(source.Exists(L"Dropped.8bf"));  // copied, not moved
   EXPECT_GE(FindListItem(ListWindow(), L"Dropped.8bf"), 0);
-  EXPECT_EQ(FileOperations::TransferMode(), TTransferMode::tmCopy);
-  EXPECT_TRUE(list->TransferList().empty());
+  // The cut made before the drop still stands.
+  TransferState::Transfer pending = TransferState::Shared().Pending();
+  EXPECT_EQ(pending.paths, std::vector<std::wstring>{folder.File(L"Notes.txt")});
+  EXPECT_EQ(pending.mode, TTransferMode::tmMove);
 }
 
 TEST_F(FileListMenuTest, DesktopShortcutNeverReplacesOne) {
@@ -503,10 +504,7 @@ TEST_F(FileListMenuTest, DeleteSendsTheFileToTheTrash) {
 }
 
 TEST_F(FileListMenuTest, RightClickOpensTheMenuAndAMnemonicRunsItsItem) {
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
+  EmptyTheClipboard();
   int row = FindListItem(ListWindow(), L"Notes.txt");
   ASSERT_GE(row, 0);
   Select(row);
@@ -518,7 +516,7 @@ TEST_F(FileListMenuTest, RightClickOpensTheMenuAndAMnemonicRunsItsItem) {
   SendMouse(MOUSEEVENTF_RIGHTDOWN);
   SendMouse(MOUSEEVENTF_RIGHTUP);
   ASSERT_TRUE(watch.Shown()) << "no menu opened";
-  EXPECT_EQ(list->TransferList(), std::vector<std::wstring>{folder.File(L"Notes.txt")});
+  EXPECT_EQ(TransferState::Shared().Pending().paths, std::vector<std::wstring>{folder.File(L"Notes.txt")});
 }
 
 TEST_F(FileListMenuTest, NoMenuWhenDisabledOrInTheDriveView) {
@@ -527,6 +525,7 @@ TEST_F(FileListMenuTest, NoMenuWhenDisabledOrInTheDriveView) {
     SendMessageW(ListWindow(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ListWindow()), MAKELPARAM(150, 150));
     return watch.Shown();
   };
+  EmptyTheClipboard();
   Select(0);
   EXPECT_TRUE(opensMenu());  // the watch sees a menu when there is one
   list->SetDirectory(TOvFilelistView28::kMyComputer);
@@ -536,10 +535,10 @@ TEST_F(FileListMenuTest, NoMenuWhenDisabledOrInTheDriveView) {
   list->SetPopUpMenuEnabled(false);
   Select(0);
   EXPECT_FALSE(opensMenu());
-  EXPECT_TRUE(list->TransferList().empty());
+  EXPECT_TRUE(TransferState::Shared().Pending().paths.empty());
   // The keys keep working.
   PressKey('C', false, true);
-  EXPECT_EQ(list->TransferList().size(), 1u);
+  EXPECT_EQ(TransferState::Shared().Pending().paths.size(), 1u);
 }
 
 namespace {

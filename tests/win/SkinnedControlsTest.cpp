@@ -221,9 +221,16 @@ TEST_F(SkinnedControlsTest, HoveringShowsAGlowAroundTheButtonThatNeverTakesActiv
 TEST_F(SkinnedControlsTest, RepeatedHoversReuseOneGlowSlot) {
   // Other glows (the title buttons') may have taken slots before; the hovers add one at most.
   size_t before = GlowRegistrySlots();
+  TsButton* button = form->FolderBtn;
   for (int i = 0; i < 50; ++i) {
-    form->FolderBtn->Perform(CM_MOUSEENTER);
-    form->FolderBtn->Perform(CM_MOUSELEAVE);
+    button->Perform(CM_MOUSEENTER);
+    // Each hover shows the glow, and each leave takes it away again.
+    int glow = button->SkinData()->GlowId;
+    ASSERT_GE(glow, 0) << i;
+    ASSERT_NE(GlowWindowOf(glow), nullptr) << i;
+    EXPECT_TRUE(IsWindowVisible(GlowWindowOf(glow))) << i;
+    button->Perform(CM_MOUSELEAVE);
+    ASSERT_EQ(button->SkinData()->GlowId, -1) << i;
   }
   EXPECT_LE(GlowRegistrySlots(), before + 1);
 }

@@ -444,13 +444,21 @@ TEST_P(EitherFrameTest, HoveredCloseButtonGlowsUntilTheMouseLeaves) {
 
 TEST_P(EitherFrameTest, HoverRepaintsButtonsWithoutComposingTheFrame) {
   Pump(100);
-  int before = form->sSkinProvider1->Compositions();
+  TsSkinProvider& provider = *form->sSkinProvider1;
+  int before = provider.Compositions();
   for (int i = 0; i < 3; ++i) {
+    // The hovers happen: each button turns hot in its turn, the close button with its glow.
     MoveMouse(Centre(Layout().close));
+    ASSERT_EQ(provider.HotButton(), HTCLOSE) << i;
+    HWND glow = provider.ButtonGlowWindow(HTCLOSE);
+    ASSERT_NE(glow, nullptr) << i;
+    EXPECT_TRUE(IsWindowVisible(glow)) << i;
     MoveMouse(Centre(Layout().minimize));
+    ASSERT_EQ(provider.HotButton(), HTMINBUTTON) << i;
     MoveMouse(Screen({300, 200}));
+    ASSERT_EQ(provider.HotButton(), 0) << i;
   }
-  EXPECT_EQ(form->sSkinProvider1->Compositions(), before);
+  EXPECT_EQ(provider.Compositions(), before);
 }
 
 namespace {

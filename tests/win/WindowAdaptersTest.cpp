@@ -14,6 +14,7 @@
 #include "adapters/vlEditWnd.h"
 #include "frame/sSkinProvider.h"
 #include "framework/Handles.h"
+#include "framework/Strings.h"
 #include "paint/DibSection.h"
 #include "tests/win/MainWindowFixture.h"
 
@@ -254,6 +255,23 @@ TEST_F(WindowAdaptersTest, RemovingTheSkinGivesTheListsBackTheirOwnLook) {
   manager->SetActive(true);
   Pump(50);
   EXPECT_NE(Adapter(), nullptr);
+}
+
+TEST_F(WindowAdaptersTest, FocusCuesReachTheFileListsOwnProcedure) {
+  // The list view paints its rows itself, the focus rectangle with them: a change of the focus
+  // cues (as keyboard input brings one) must get past the adapter to the list's own procedure.
+  OpenWithFilters(3);
+  for (TOvFilelistView28* list : {form->ListOn, form->ListOff}) {
+    ASSERT_NE(TvlMainWnd::FromWindow(list->Handle()), nullptr);
+    int heard = 0;
+    int hook = list->AddMessageHook([&](TMessage& m, const TControl::NextHandler& next) {
+      if (m.Msg == WM_UPDATEUISTATE) ++heard;
+      next(m);
+    });
+    SendMessageW(list->Handle(), WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    list->RemoveMessageHook(hook);
+    EXPECT_EQ(heard, 1) << bv::WideToUtf8(list->Name());
+  }
 }
 
 TEST_F(WindowAdaptersTest, AdapterStaysThroughViewStyleColumnsAndLanguage) {

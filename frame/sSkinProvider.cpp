@@ -557,7 +557,6 @@ bool TsSkinProvider::HandleMessage(HWND window, UINT msg, WPARAM wParam, LPARAM 
       if (border_) {
         OnBorderWindowPosChanged(*pos);
         if (pos->flags & SWP_SHOWWINDOW) window_animation::AnimateFormShown(*this);
-        if (!(pos->flags & SWP_NOSIZE) || !(pos->flags & SWP_NOMOVE)) KeepMaximizedPlace();
         return true;
       }
       // A new size lays the frame out anew (composed once per size, on delivery).
@@ -870,23 +869,6 @@ Rect TsSkinProvider::ExtendedMaximizedPlace(const RECT& work) const {
   int band = s.maxHeight > 0 ? s.maxHeight : s.titleHeight;
   return ExtendedMaximizedForm({work.left, work.top, work.right, work.bottom}, GetSystemMetrics(SM_CXFRAME),
                                GetSystemMetrics(SM_CYCAPTION), band);
-}
-
-void TsSkinProvider::KeepMaximizedPlace() {
-  // A window manager maximises a window to the work area itself, whatever the window asked for:
-  // the title band would lie above the screen and the platform frame show at the sides. The
-  // form goes where it asked to be, once for each placement the manager makes.
-  HWND window = subclass_.Window();
-  if (!border_ || !window || !IsZoomed(window) || placingMaximized_) return;
-  MONITORINFO mi{sizeof(mi)};
-  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &mi)) return;
-  const Rect place = ExtendedMaximizedPlace(mi.rcWork);
-  RECT r;
-  GetWindowRect(window, &r);
-  if (Rect{r.left, r.top, r.right, r.bottom} == place) return;
-  placingMaximized_ = true;
-  SetWindowPos(window, nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  placingMaximized_ = false;
 }
 
 void TsSkinProvider::OnGetMinMaxInfo(MINMAXINFO* info) {

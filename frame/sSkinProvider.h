@@ -181,9 +181,8 @@ class TsSkinProvider : public TComponent, public TsSkinnedForm {
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnWindowPosChanging(WINDOWPOS* pos);
   void SnapAfterMove();
-  // Where the form lies maximised on a work area in extended mode, and keeping it there.
+  // Where the form lies maximised on a work area in extended mode.
   Rect ExtendedMaximizedPlace(const RECT& work) const;
-  void KeepMaximizedPlace();
   // Where a window of these bounds lies once its visible frame is snapped to the work area.
   Point SnappedPosition(const Rect& bounds) const;
   // Gives the window the shape of the skin's border masks (their key-colour corners left out);
@@ -241,7 +240,6 @@ class TsSkinProvider : public TComponent, public TsSkinnedForm {
   Bitmap header_;      // extended mode: the header band of the picture before the title was painted
   int snapBuffer_ = frame_snap::kDefaultSnapDistance;
   bool userMoving_ = false;  // inside the platform's move or size loop
-  bool placingMaximized_ = false;  // inside KeepMaximizedPlace's own placement
   // The window size the region was made for (0 x 0: the window has none of ours).
   int regionWidth_ = 0;
   int regionHeight_ = 0;

@@ -191,16 +191,6 @@ TEST_F(DesktopTest, TheWindowIsDrawnSwitchedMaximisedMovedToTheTopEdgeAndClosed)
   GetWindowRect(form, &restored);
   Click(title, 2);
   ASSERT_TRUE(WaitFor([&] { return IsZoomed(form) != FALSE; }));
-  MONITORINFO monitor{sizeof(monitor)};
-  GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
-  const int work = monitor.rcWork.top;
-  // Where it asked to be: a window manager maximises to the work area whatever the window
-  // asks, which put the title band above the screen; the program then places it itself.
-  const RECT asked = app.MaximizedPlace();
-  RECT maximised{};
-  EXPECT_TRUE(WaitFor([&] { return GetWindowRect(form, &maximised) && EqualRect(&maximised, &asked); }, 2000))
-      << "maximised at " << maximised.left << "," << maximised.top << "," << maximised.right << "," << maximised.bottom
-      << ", asked for " << asked.left << "," << asked.top << "," << asked.right << "," << asked.bottom;
   ExpectDrawn(app, "maximised");
   Click(TitlePoint(app), 2);
   ASSERT_TRUE(WaitFor([&] { return !IsZoomed(form); }));
@@ -212,6 +202,9 @@ TEST_F(DesktopTest, TheWindowIsDrawnSwitchedMaximisedMovedToTheTopEdgeAndClosed)
 
   // The title band dragged to 6 pixels below the work area's top: the frame's top edge, not the
   // form's, lands on it.
+  MONITORINFO monitor{sizeof(monitor)};
+  GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
+  const int work = monitor.rcWork.top;
   const POINT grab = TitlePoint(app);
   const int frameTop = FrameTop(app);
   ASSERT_LT(frameTop, grab.y);

@@ -167,17 +167,6 @@ RECT RemoteApp::ItemRect(HWND list, int item) const {
   return r;
 }
 
-RECT RemoteApp::MaximizedPlace() const {
-  // The platform carries the structure of this message across processes.
-  MINMAXINFO info{};
-  info.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SendMessageW(mainWindow_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  MONITORINFO monitor{sizeof(monitor)};
-  GetMonitorInfoW(MonitorFromWindow(mainWindow_, MONITOR_DEFAULTTONEAREST), &monitor);
-  const LONG left = monitor.rcMonitor.left + info.ptMaxPosition.x, top = monitor.rcMonitor.top + info.ptMaxPosition.y;
-  return {left, top, left + info.ptMaxSize.x, top + info.ptMaxSize.y};
-}
-
 bool RemoteApp::ClickRow(HWND list, const std::wstring& caption) const {
   std::vector<std::wstring> rows = Rows(list);
   auto it = std::find(rows.begin(), rows.end(), caption);

@@ -35,9 +35,6 @@ class RemoteApp {
   HWND Button(const wchar_t* caption) const { return Child(L"TsButton", caption); }
 
   std::vector<std::wstring> Rows(HWND list) const;
-  // Where the main window asks to lie when maximised (its answer to WM_GETMINMAXINFO), on the
-  // screen.
-  RECT MaximizedPlace() const;
   // The label of a row in the list's client coordinates, the row scrolled into sight first.
   RECT RowLabelRect(HWND list, int item) const { return ItemRect(list, item); }
   // Clicks the row showing `caption`; false when there is none.

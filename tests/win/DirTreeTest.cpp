@@ -1,9 +1,11 @@
 // The directory tree on a form beside a linked file list, over a fixture folder tree: choosing
 // nodes, lazy listing, the shell's change notifications, in-place rename with real keys, the
-// folder operations, the context menu (its enabling, its pictures, items chosen with real input)
-// and the folder-contents window.
+// folder operations (none of which finds the shown folder held as the process's current
+// directory), the context menu (its enabling, its pictures, items chosen with real input) and
+// the folder-contents window.
 #include <shlobj.h>
 
+#include "filelist/FileNames.h"
 #include "filelist/OvDirTree21.h"
 #include "filelist/OvDirTree21Contents.h"
 #include "filelist/OvDirTree21PopUp.h"
@@ -13,6 +15,26 @@
 using namespace wintest;
 
 namespace {
+
+// Every current directory the process is given while a CurrentDirectoryLog lives, by the code
+// under test too: its calls go through the program's import, which the log's hook replaces.
+std::vector<std::wstring>* currentDirectoriesSet = nullptr;
+
+BOOL WINAPI LoggedSetCurrentDirectory(const wchar_t* path) {
+  static const auto platform = reinterpret_cast<BOOL(WINAPI*)(const wchar_t*)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetCurrentDirectoryW")));
+  if (currentDirectoriesSet) currentDirectoriesSet->push_back(path ? path : L"");
+  return platform(path);
+}
+
+struct CurrentDirectoryLog {
+  std::vector<std::wstring> set;
+  ImportHook hook{L"kernel32.dll", "SetCurrentDirectoryW", reinterpret_cast<void*>(&LoggedSetCurrentDirectory)};
+  CurrentDirectoryLog() { currentDirectoriesSet = &set; }
+  ~CurrentDirectoryLog() { currentDirectoriesSet = nullptr; }
+  CurrentDirectoryLog(const CurrentDirectoryLog&) = delete;
+  CurrentDirectoryLog& operator=(const CurrentDirectoryLog&) = delete;
+};
 
 class DirTreeTest : public FileListFixture {
  protected:
@@ -62,6 +84,13 @@ class DirTreeTest : public FileListFixture {
   void Announce(long event, const std::wstring& path) {
     SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
     Pump(50);
+  }
+  // The folder the list shows must never be the process's current directory, nor hold it: the
+  // platform would refuse to rename, move or remove it. Neither now nor whenever the log saw the
+  // current directory set.
+  void ExpectOutside(const std::wstring& shown, const CurrentDirectoryLog& log) {
+    EXPECT_FALSE(filelist::IsSameOrInside(shown, CurrentDirectory())) << CurrentDirectory();
+    for (const std::wstring& set : log.set) EXPECT_FALSE(filelist::IsSameOrInside(shown, set)) << set;
   }
   bool SamePath(const std::wstring& a, const std::wstring& b) {
     return bv::SameText(bv::ExcludeTrailingBackslash(a), bv::ExcludeTrailingBackslash(b));
@@ -222,6 +251,33 @@ TEST_F(DirTreeTest, InPlaceRenameAsksAndRenames) {
   EXPECT_TRUE(SamePath(list->Directory(), base + L"Betty"));
 }
 
+TEST_F(DirTreeTest, TheShownFolderRenamedInPlaceNeverHoldsTheCurrentDirectory) {
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  folder.Create(L"beta\\Blur.8bf");
+  folder.Create(L"beta\\notes.txt");
+  const std::vector<std::wstring> files{L"Blur.8bf", L"notes.txt"};
+  HTREEITEM beta = Node(L"beta");
+  tree->SelectPath(base);  // another node selected: the click chooses beta
+  ClickNode(beta);
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"beta"));
+  EXPECT_EQ(Rows(), files);
+  ExpectOutside(base + L"beta", log);
+  tree->SetFocus();
+  PressKey(VK_F2);
+  ASSERT_TRUE(Editor());
+  ExpectOutside(base + L"beta", log);  // while the new name is typed
+  answers = {IDYES};
+  TypeAndPress(L"Betty", VK_RETURN);
+  EXPECT_EQ(messages.size(), 1u);  // the question
+  EXPECT_TRUE(folder.Exists(L"Betty\\Blur.8bf"));
+  EXPECT_FALSE(folder.Exists(L"beta"));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"Betty"));
+  EXPECT_EQ(Rows(), files);
+  ExpectOutside(base + L"beta", log);
+  ExpectOutside(base + L"Betty", log);
+}
+
 TEST_F(DirTreeTest, RootAndDrivesCannotBeRenamed) {
   ShellFolderTree& folders = tree->Folders();
   TreeView_SelectItem(TreeWindow(), folders.Root());
@@ -296,8 +352,12 @@ TEST_F(DirTreeTest, CopyAndPasteAFolder) {
 TEST_F(DirTreeTest, DeleteFolderFromTheMenuRemovesItsNodeAndShowsTheParent) {
   // A real right click and the item's access key; the shell asks, and under Wine it asks again
   // whether to delete what cannot go to the trash: every question is answered yes.
-  CreateDirectoryW((base + L"gamma\sub").c_str(), nullptr);
-  folder.Create(L"gamma\sub\note.txt", "n");
+  // The list shows the folder (the right click chooses it) and never holds it as the current
+  // directory, which the platform would refuse to remove.
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  CreateDirectoryW((base + L"gamma\\sub").c_str(), nullptr);
+  folder.Create(L"gamma\\sub\\note.txt", "n");
   HTREEITEM gamma = Node(L"gamma");
   ASSERT_TRUE(gamma);
   HTREEITEM parent = tree->Folders().Parent(gamma);
@@ -312,6 +372,7 @@ TEST_F(DirTreeTest, DeleteFolderFromTheMenuRemovesItsNodeAndShowsTheParent) {
   EXPECT_TRUE(SamePath(tree->SelectedPath(), base));
   EXPECT_TRUE(SamePath(list->Directory(), base));
   EXPECT_EQ(FindListItem(list->Handle(), L"gamma"), -1);
+  ExpectOutside(base + L"gamma", log);
   // What went to the trash is taken out of it again.
   wchar_t home[MAX_PATH] = {};
   if (GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH)) {
@@ -375,8 +436,13 @@ TEST_F(DirTreeTest, MenuItemsFollowTheSelectionAndTheLanguage) {
   EXPECT_FALSE(tree->PopUpMenuEnabled());
 }
 
-TEST_F(DirTreeTest, DraggingAFolderOntoAnotherMovesIt) {
+TEST_F(DirTreeTest, DraggingTheShownFolderOntoAnotherMovesIt) {
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  folder.Create(L"gamma\\g.txt");
   HTREEITEM gamma = Node(L"gamma");
+  tree->ChooseNode(gamma);  // the list shows it
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"gamma"));
   HTREEITEM beta = tree->Folders().FindChild(tree->Folders().Parent(gamma), L"beta");
   ASSERT_TRUE(beta);
   RECT from{}, to{};
@@ -397,8 +463,11 @@ TEST_F(DirTreeTest, DraggingAFolderOntoAnotherMovesIt) {
   Pump(100);
   SendMouse(MOUSEEVENTF_LEFTUP);
   Pump(100);
-  EXPECT_TRUE(folder.Exists(L"beta\\gamma"));
+  EXPECT_TRUE(folder.Exists(L"beta\\gamma\\g.txt"));
   EXPECT_FALSE(folder.Exists(L"gamma"));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"beta"));
+  ExpectOutside(base + L"gamma", log);
+  ExpectOutside(base + L"beta\\gamma", log);
 }
 
 TEST_F(DirTreeTest, MenuItemsCarryTheirPictures) {

@@ -1,14 +1,15 @@
 // The directory tree on a form beside a linked file list, over a fixture folder tree: choosing
-// nodes, lazy listing, the shell's change notifications, in-place rename with real keys, the
-// folder operations (none of which finds the shown folder held as the process's current
-// directory), the context menu (its enabling, its pictures, items chosen with real input) and
-// the folder-contents window.
+// nodes, lazy listing, the shell's change notifications (a burst of them is one update that keeps
+// the open nodes), in-place rename with real keys, the folder operations (none of which finds
+// the shown folder held as the process's current directory), the context menu (its enabling,
+// its pictures, items chosen with real input) and the folder-contents window.
 #include <shlobj.h>
 
 #include "filelist/FileNames.h"
 #include "filelist/OvDirTree21.h"
 #include "filelist/OvDirTree21Contents.h"
 #include "filelist/OvDirTree21PopUp.h"
+#include "filelist/ShellChangeNotifier.h"
 #include "framework/Strings.h"
 #include "tests/win/FileListFixture.h"
 
@@ -39,6 +40,9 @@ struct CurrentDirectoryLog {
 class DirTreeTest : public FileListFixture {
  protected:
   void SetUp() override {
+    // The quiet pause as the program has it; a burst the test announces is one burst however
+    // long the machine takes to announce it.
+    ShellChangeNotifier::OverridePauses(ChangeCoalescer::Pauses{150, 60000});
     FileListFixture::SetUp();
     for (const wchar_t* name : {L"alpha", L"alpha\\inner", L"alpha\\inner\\deep", L"beta", L"gamma"})
       CreateDirectoryW((base + name).c_str(), nullptr);
@@ -52,6 +56,10 @@ class DirTreeTest : public FileListFixture {
     tree->SetFileList(list);
     tree->OnDirChange = [this](TObject*, const std::wstring& path) { dirChanges.push_back(path); };
     Pump();
+  }
+  void TearDown() override {
+    FileListFixture::TearDown();
+    ShellChangeNotifier::OverridePauses(std::nullopt);
   }
   HWND TreeWindow() { return tree->Handle(); }
   HTREEITEM Node(const std::wstring& relative) {
@@ -80,10 +88,12 @@ class DirTreeTest : public FileListFixture {
     PressKey(key);
   }
   // Wine sends no change notification for a plain CreateDirectory or RemoveDirectory: the test
-  // announces its changes as a program does, through SHChangeNotify.
+  // announces its changes as a program does, through SHChangeNotify, and waits for the update
+  // that follows the burst.
   void Announce(long event, const std::wstring& path) {
+    const int before = tree->ShellChangeUpdates();
     SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
-    Pump(50);
+    EXPECT_TRUE(PumpUntil([&] { return tree->ShellChangeUpdates() > before; })) << "no update";
   }
   // The folder the list shows must never be the process's current directory, nor hold it: the
   // platform would refuse to rename, move or remove it. Neither now nor whenever the log saw the
@@ -193,7 +203,6 @@ TEST_F(DirTreeTest, FoldersMadeAndRemovedOnDiskComeAndGoThroughTheNotifications)
   std::wstring made = base + L"delta";
   ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
   Announce(SHCNE_MKDIR, made);
-  EXPECT_GE(tree->ShellChangesHandled(), 1);
   HTREEITEM parent = folders.Parent(folders.Selected());
   EXPECT_EQ(folders.ChildCaptions(parent), (std::vector<std::wstring>{L"alpha", L"beta", L"delta", L"gamma"}));
   EXPECT_TRUE(SamePath(tree->SelectedPath(), base + L"beta"));
@@ -207,6 +216,46 @@ TEST_F(DirTreeTest, FoldersMadeAndRemovedOnDiskComeAndGoThroughTheNotifications)
   EXPECT_TRUE(SamePath(folders.NodePath(selected), base));
   EXPECT_EQ(folders.ChildCaptions(selected), (std::vector<std::wstring>{L"alpha", L"beta", L"gamma"}));
   EXPECT_TRUE(SamePath(list->Directory(), base));
+}
+
+TEST_F(DirTreeTest, ABurstOfNotificationsIsOneUpdateThatKeepsTheOpenNodesAndTheSelection) {
+  CreateDirectoryW((base + L"beta\\b1").c_str(), nullptr);
+  list->SetShowFolders(true);
+  ShellFolderTree& folders = tree->Folders();
+  // The user opened beta and alpha's inner, and chose alpha.
+  HTREEITEM alpha = Node(L"alpha");
+  HTREEITEM parent = folders.Parent(alpha);
+  TreeView_Expand(TreeWindow(), folders.FindChild(parent, L"beta"), TVE_EXPAND);
+  TreeView_Expand(TreeWindow(), folders.FindChild(alpha, L"inner"), TVE_EXPAND);
+  tree->SelectPath(base);
+  ClickNode(alpha);
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"alpha"));
+  int reads = 0;
+  list->OnSelectionChange = [&reads](TObject*) { ++reads; };  // raised once by every read
+  const int updates = tree->ShellChangeUpdates();
+
+  // A folder copied into the shown one, with two hundred subfolders: the shell announces each.
+  std::vector<std::wstring> made{base + L"alpha\\copy"};
+  for (int i = 100; i < 300; ++i) made.push_back(base + L"alpha\\copy\\sub" + std::to_wstring(i));
+  for (const std::wstring& path : made) ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << path;
+  for (const std::wstring& path : made) SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return tree->ShellChangeUpdates() > updates; }));
+  Pump(400);  // longer than the quiet pause: nothing is left to come
+  EXPECT_EQ(tree->ShellChangeUpdates() - updates, 1);
+  EXPECT_EQ(reads, 1);
+
+  alpha = folders.Selected();
+  ASSERT_TRUE(alpha);
+  EXPECT_TRUE(SamePath(folders.NodePath(alpha), base + L"alpha"));
+  EXPECT_TRUE(SamePath(tree->SelectedPath(), base + L"alpha"));
+  parent = folders.Parent(alpha);
+  EXPECT_TRUE(folders.Expanded(alpha));
+  EXPECT_TRUE(folders.Expanded(folders.FindChild(parent, L"beta")));
+  EXPECT_TRUE(folders.Expanded(folders.FindChild(alpha, L"inner")));
+  EXPECT_FALSE(folders.Expanded(folders.FindChild(parent, L"gamma")));
+  EXPECT_EQ(folders.ChildCaptions(alpha), (std::vector<std::wstring>{L"copy", L"inner"}));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"alpha"));
+  EXPECT_GE(FindListItem(list->Handle(), L"copy"), 0);
 }
 
 TEST_F(DirTreeTest, InPlaceRenameRefusesInvalidNames) {

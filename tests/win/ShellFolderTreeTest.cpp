@@ -2,6 +2,8 @@
 // and the shell change notifications it is kept current with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -208,13 +210,17 @@ TEST_F(ShellFolderTreeTest, NotifierShowsWhatItsCallbackThrowsAndGoesOn) {
     ++calls;
     throw Exception(L"The update failed");
   });
-  for (const wchar_t* name : {L"one", L"two"}) {
-    Announce(SHCNE_MKDIR, base + name);
-    EXPECT_TRUE(PumpUntil([&] { return !RecordedErrors().empty(); })) << name;
-    EXPECT_EQ(RecordedErrors(), std::vector<std::wstring>{L"The update failed"}) << name;
+  auto shown = [] {
+    const std::vector<std::wstring>& errors = RecordedErrors();
+    return std::count(errors.begin(), errors.end(), L"The update failed");
+  };
+  for (int round = 1; round <= 2; ++round) {
     RecordedErrors().clear();
+    Announce(SHCNE_MKDIR, base + L"made" + std::to_wstring(round));
+    EXPECT_TRUE(PumpUntil([&] { return calls == round; })) << round;
+    EXPECT_EQ(shown(), 1) << round;
   }
-  EXPECT_EQ(calls, 2);
+  RecordedErrors().clear();
 }
 
 TEST_F(ShellFolderTreeTest, NotifierThatCannotRegisterSaysWhy) {

@@ -350,9 +350,10 @@ void TForm1::FormActivate(TObject*) {
   if (listsCurrent_) return;
   listsCurrent_ = true;
   // A click that activates the window acts on what the window showed: the lists are read
-  // again after it has been handled.
+  // again after it has been handled. Each list reads its own folder (even one that is gone
+  // meanwhile), so that changes made outside show; the pending filter stays highlighted.
   if (HandleAllocated()) PostMessageW(Handle(), kActivationReread, 0, 0);
-  else ActivationReread();
+  else RereadLists();
 }
 
 void TForm1::Deactivate() {
@@ -374,24 +375,11 @@ void TForm1::WndProc(TMessage& m) {
     MSG duplicate;
     while (PeekMessageW(&duplicate, Handle(), kActivationReread, kActivationReread, PM_REMOVE)) {
     }
-    if (!Application || !Application->InModalOperation()) ActivationReread();
+    if (!Application || !Application->InModalOperation()) RereadLists();
     m.Result = 0;
     return;
   }
   TForm::WndProc(m);
-}
-
-void TForm1::ActivationReread() {
-  std::wstring folder = bv::IncludeTrailingBackslash(FileOperations::CurrentDirectory());
-  auto shows = [&](TOvFilelistView28* list) { return bv::SameText(list->Directory(), folder); };
-  if (shows(ListOn) && shows(ListOff)) {
-    // The same folder (even one that is gone meanwhile) is read again, so that changes made
-    // outside show; the pending filter stays highlighted.
-    RereadLists();
-    return;
-  }
-  ListOn->SetDirectory(folder);
-  ListOff->SetDirectory(folder);
 }
 
 void TForm1::RereadLists() {

@@ -75,8 +75,6 @@ class TForm1 : public TForm {
   void BeforeDestruction() override;
 
  private:
-  // Re-reads the lists for an activation (posted, see FormActivate).
-  void ActivationReread();
   void ReadLayout();
   TOvFilelistView28* CreateFileList(TWinControl* parent, const wchar_t* name, const wchar_t* mask);
   // The pending filter and the switch buttons follow the highlighted row of `list`.

@@ -276,6 +276,15 @@ std::wstring FileOperations::CurrentDirectory() {
   return path;
 }
 
+std::wstring FileOperations::FullPath(const std::wstring& path) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(length < size ? length : 0);
+  return full;
+}
+
 bool FileOperations::RunFileOperation(HWND owner, UINT operation, const std::vector<std::wstring>& from,
                                       const std::vector<std::wstring>& to) {
   // An empty list would read as the end of the list at once: the shell gets none.

@@ -77,6 +77,8 @@ class FileOperations {
   static std::wstring SpecialFolder(int csidl);
   // The process's current folder (as the platform names it, without a closing backslash).
   static std::wstring CurrentDirectory();
+  // The full path of a relative or full one (empty when the platform cannot make one).
+  static std::wstring FullPath(const std::wstring& path);
 
   // One shell file operation (FO_COPY, FO_MOVE, FO_DELETE, FO_RENAME) with undo allowed; true
   // when it succeeded and the user aborted nothing.

@@ -26,6 +26,10 @@ bool FolderExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+  return bv::SameText(bv::ExcludeTrailingBackslash(a), bv::ExcludeTrailingBackslash(b));
+}
+
 std::wstring LocaleText(LCTYPE type, const wchar_t* fallback) {
   wchar_t text[16] = {};
   return GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, 16) > 1 ? std::wstring(text) : std::wstring(fallback);
@@ -60,8 +64,8 @@ TOvDirTree21::TOvDirTree21(TComponent* owner)
   SetColor(clWindow);
   SetBounds(0, 0, 180, 120);
   SetFolderType(folderType_);
-  notifier_ = std::make_unique<ShellChangeNotifier>(ShellChangeNotifier::kFolderEvents,
-                                                    [this](const ShellChangeNotifier::Change&) { OnShellChange(); });
+  notifier_ = std::make_unique<ShellChangeNotifier>(
+      ShellChangeNotifier::kFolderEvents, [this](const std::vector<ShellChangeNotifier::Change>&) { OnShellChange(); });
 }
 
 TOvDirTree21::~TOvDirTree21() {
@@ -205,22 +209,34 @@ std::wstring TOvDirTree21::ExistingFolderAtOrAbove(std::wstring path) {
 
 void TOvDirTree21::OnShellChange() {
   if (!HandleAllocated() || rebuilding_) return;
-  ++shellChangesHandled_;
-  LockWindowUpdate(Handle());
-  std::wstring previous = selectedPath_;
+  // Changes announced while the tree and the list are read again wait for the next update.
+  ShellChangeNotifier::HoldScope hold(notifier_.get());
+  ++shellChangeUpdates_;
+  ShellFolderTree::DrawingLock drawing(Handle());
+  // The user's open nodes, selection and scroll position stay. The selected folder may be the
+  // one that went away: its nearest existing parent is selected and shown instead.
+  ShellFolderTree::View view = folders_.SaveView();
+  const std::wstring previous = selectedPath_;
+  const bool root = bv::SameText(previous, dirtree::kRootPath);
+  const std::wstring folder = root ? previous : ExistingFolderAtOrAbove(previous);
+  if (!folder.empty()) view.selected = root ? std::wstring() : folder;
   RebuildTree();
-  TreeView_Expand(Handle(), folders_.Root(), TVE_EXPAND);
-  // The selected folder may be the one that went away: its nearest existing parent is shown.
-  std::wstring folder = bv::SameText(previous, dirtree::kRootPath) ? previous : ExistingFolderAtOrAbove(previous);
-  if (!folder.empty() && folder != dirtree::kRootPath) SelectPath(folder);
+  folders_.RestoreView(view);
+  if (!root && !folder.empty() && !SameFolder(folder, previous)) {
+    selectedPath_ = bv::IncludeTrailingBackslash(folder);
+    OnDirChange(this, selectedPath_);
+  }
   if (!folder.empty()) ShowInList(folder, true);
-  LockWindowUpdate(nullptr);
 }
 
 void TOvDirTree21::ShowInList(const std::wstring& folder, bool update) {
   if (!fileList_ || folder.empty()) return;
-  fileList_->SetDirectory(folder);
-  if (update) fileList_->UpdateFileList();
+  // The list stores a folder with its trailing backslash: given so, a folder it shows already
+  // is no change of folder, and it is read once, not twice.
+  const std::wstring shown = bv::SameText(folder, dirtree::kRootPath) ? folder : bv::IncludeTrailingBackslash(folder);
+  const bool moves = !bv::SameText(fileList_->Directory(), shown);
+  fileList_->SetDirectory(shown);
+  if (update && !moves) fileList_->UpdateFileList();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,17 +462,8 @@ void TOvDirTree21::DeleteFolder() {
     ShowMessage(path + Texts().MsgNotFound, MB_OK | MB_ICONERROR);
     return;
   }
-  // The platform refuses to remove the process's current folder or one above it, and the linked
-  // list makes the folder it shows the current one: the parent is made current for the deletion,
-  // and the folder before comes back if the deletion does not happen.
-  const std::wstring current = FileOperations::CurrentDirectory();
-  const bool leave = !current.empty() && filelist::IsSameOrInside(path, current);
   HTREEITEM parent = folders_.Parent(selected);
-  if (leave) SetCurrentDirectoryW(folders_.NodePath(parent).c_str());
-  if (!FileOperations::RunFileOperation(OwnerWindow(), FO_DELETE, {path}, {})) {
-    if (leave) SetCurrentDirectoryW(current.c_str());
-    return;
-  }
+  if (!FileOperations::RunFileOperation(OwnerWindow(), FO_DELETE, {path}, {})) return;
   TreeView_SelectItem(Handle(), parent);
   TreeView_DeleteItem(Handle(), selected);
   std::wstring parentPath = folders_.NodePath(parent);

@@ -71,8 +71,9 @@ class TOvDirTree21 : public TWinControl {
   const std::wstring& DragSourcePath() const { return dragSourcePath_; }
   // Whether a paste has files to work on (the process's TransferState: the newest clipboard).
   bool FilesToPaste() const { return operations_.FilesToPaste(); }
-  // Changes announced by the shell and handled so far.
-  int ShellChangesHandled() const { return shellChangesHandled_; }
+  // Updates (the tree and the linked list read again) that the shell's change notifications
+  // caused so far: one for a burst of them.
+  int ShellChangeUpdates() const { return shellChangeUpdates_; }
 
   // --- Folder operations (on the selected node) ------------------------------------------------
   // A new folder `name` ("New Folder" of the language when empty) in `node` (the selected one when
@@ -138,7 +139,7 @@ class TOvDirTree21 : public TWinControl {
   bool DriveReady(const std::wstring& root);
   int ShowMessage(const std::wstring& text, UINT flags);
   HWND OwnerWindow();
-  // The linked list shows `folder` (and is read again when `update`).
+  // The linked list shows `folder` (and a list that showed it already is read again when `update`).
   void ShowInList(const std::wstring& folder, bool update);
   // An existing folder at `path` or above it, for a selection whose folder went away.
   static std::wstring ExistingFolderAtOrAbove(std::wstring path);
@@ -164,5 +165,5 @@ class TOvDirTree21 : public TWinControl {
   bool dragDropEnabled_ = true;
   bool readOnly_ = false;
   bool rebuilding_ = false;
-  int shellChangesHandled_ = 0;
+  int shellChangeUpdates_ = 0;
 };

@@ -264,7 +264,8 @@ TOvDirTreeCombo28::TOvDirTreeCombo28(TComponent* owner) : TWinControl(owner) {
   button_->SetGlyph(glyph_.get());
   button_->OnClick = [this](TObject*) { ToggleDropDown(); };
   tree_ = new TOvDirTreeView(this, this);
-  notifier_ = std::make_unique<ShellChangeNotifier>(kComboEvents, [this](const ShellChangeNotifier::Change&) { ShellChanged(); });
+  notifier_ = std::make_unique<ShellChangeNotifier>(
+      kComboEvents, [this](const std::vector<ShellChangeNotifier::Change>&) { ShellChanged(); });
 }
 
 TOvDirTreeCombo28::~TOvDirTreeCombo28() {
@@ -614,11 +615,9 @@ void TOvDirTreeCombo28::PaintIcon() {
 void TOvDirTreeCombo28::ShellChanged() {
   if (!HandleAllocated()) return;
   ShellChangeNotifier::HoldScope hold(notifier_.get());
-  HWND tree = tree_->Handle();
-  LockWindowUpdate(tree);
+  ShellFolderTree::DrawingLock drawing(tree_->Handle());
   std::wstring path = selectedPath_;
   Rebuild();
   SelectPath(path);
   if (fileList_) fileList_->UpdateFileList();
-  LockWindowUpdate(nullptr);
 }

@@ -389,9 +389,12 @@ void TOvFilelistView28::SetDirectory(const std::wstring& value) {
     return;
   }
   if (!FolderExists(value)) return;
-  std::wstring path = bv::IncludeTrailingBackslash(value);
-  SetCurrentDirectoryW(path.c_str());
-  directory_ = path;
+  // The folder is kept as a full path and never made the process's current directory: the
+  // platform refuses to rename, move or remove a folder that is some process's current one, and
+  // the folder a list shows is the one a user may want to rename next.
+  std::wstring path = FileOperations::FullPath(value);
+  if (path.empty()) return;
+  directory_ = bv::IncludeTrailingBackslash(path);
   UpdateFileList();
 }
 

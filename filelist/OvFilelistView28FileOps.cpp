@@ -58,7 +58,7 @@ bool TOvFilelistView28::PermanentDelete() {
 
 void TOvFilelistView28::RecycleSelected() {
   WaitCursor wait;
-  if (IsMyComputer(directory_) || !SetCurrentDirectoryW(directory_.c_str())) return;
+  if (IsMyComputer(directory_) || !FolderExists(directory_)) return;
   operations_.Recycle(SelectedPathsWithoutParent());
   UpdateFileList();
 }
@@ -71,7 +71,7 @@ void TOvFilelistView28::MarkForTransfer(TTransferMode mode) {
 
 void TOvFilelistView28::PasteFiles() {
   WaitCursor wait;
-  if (IsMyComputer(directory_) || !SetCurrentDirectoryW(directory_.c_str())) return;
+  if (IsMyComputer(directory_) || !FolderExists(directory_)) return;
   if (operations_.PasteInto(bv::IncludeTrailingBackslash(directory_))) UpdateFileList();
 }
 
@@ -130,7 +130,7 @@ void TOvFilelistView28::OverrideDesktopFolder(const std::wstring& folder) { desk
 void TOvFilelistView28::CopySelectedTo(const std::wstring& folder) { CopyPathsTo(SelectedPathsWithoutParent(), folder); }
 
 void TOvFilelistView28::CopyPathsTo(const std::vector<std::wstring>& paths, const std::wstring& folder) {
-  if (IsMyComputer(directory_) || folder.empty() || !SetCurrentDirectoryW(directory_.c_str())) return;
+  if (IsMyComputer(directory_) || folder.empty() || !FolderExists(directory_)) return;
   WaitCursor wait;
   operations_.TransferInto(paths, bv::IncludeTrailingBackslash(folder), TTransferMode::tmCopy);
 }

@@ -3,25 +3,31 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
+#include "framework/AppServices.h"
 #include "framework/Exception.h"
 #include "framework/WindowClass.h"
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"BrenvaleShellChangeWindow";
-// Posted to the private window when a hold ends with changes kept.
-constexpr UINT kDeliverHeld = WM_APP + 0x31;
+// The private window's timer: the waiting changes are due.
+constexpr UINT_PTR kDeliveryTimer = 1;
 constexpr WORD kRegisterOrdinal = 2;
 constexpr WORD kDeregisterOrdinal = 4;
 
 std::wstring shellModule = L"shell32.dll";
 WORD registerOrdinal = kRegisterOrdinal;
+std::optional<ChangeCoalescer::Pauses> pausesOverride;
 
 // One entry of the registration: the item watched and whether its whole subtree is.
 struct NotifyEntry {
   LPCITEMIDLIST item;
   BOOL recursive;
 };
+
+int64_t Now() { return static_cast<int64_t>(GetTickCount64()); }
 
 std::wstring PathOf(LPCITEMIDLIST item) {
   if (!item) return {};
@@ -37,7 +43,10 @@ void ShellChangeNotifier::OverrideShellModule(const wchar_t* moduleName, WORD or
   registerOrdinal = ordinal ? ordinal : kRegisterOrdinal;
 }
 
-ShellChangeNotifier::ShellChangeNotifier(long events, Callback callback) : callback_(std::move(callback)) {
+void ShellChangeNotifier::OverridePauses(std::optional<ChangeCoalescer::Pauses> pauses) { pausesOverride = pauses; }
+
+ShellChangeNotifier::ShellChangeNotifier(long events, Callback callback)
+    : callback_(std::move(callback)), coalescer_(pausesOverride.value_or(ChangeCoalescer::Pauses())) {
   shell_.reset(LoadLibraryW(shellModule.c_str()));
   if (!shell_) throw Exception(L"Unable to load Shell32.dll");
   auto registerChanges = reinterpret_cast<RegisterFunction>(
@@ -63,19 +72,28 @@ ShellChangeNotifier::ShellChangeNotifier(long events, Callback callback) : callb
 }
 
 ShellChangeNotifier::~ShellChangeNotifier() {
-  *alive_ = false;
   if (registration_ && deregister_) deregister_(registration_);
   if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
 LRESULT CALLBACK ShellChangeNotifier::Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<ShellChangeNotifier*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self && msg == kNotifyMessage) {
-    self->Receive(wParam, lParam);
+  // The callback rebuilds windows of its owner: what it throws is shown here, never let through
+  // the platform's message dispatch.
+  try {
+    if (self && msg == kNotifyMessage) {
+      self->Receive(wParam, lParam);
+      return 0;
+    }
+    if (self && msg == WM_TIMER && wParam == kDeliveryTimer) {
+      self->OnTimer();
+      return 0;
+    }
+  } catch (const std::exception& error) {
+    HandleException(error);
     return 0;
-  }
-  if (self && msg == kDeliverHeld) {
-    self->DeliverHeld();
+  } catch (...) {
+    HandleException(Exception(L"Unknown error"));
     return 0;
   }
   return DefWindowProcW(window, msg, wParam, lParam);
@@ -94,30 +112,30 @@ void ShellChangeNotifier::Receive(WPARAM wParam, LPARAM lParam) {
   }
   SHChangeNotification_Unlock(lock);
   ++received_;
-  if (holds_ > 0) {
-    held_.push_back(std::move(change));
+  waiting_.push_back(std::move(change));
+  coalescer_.Note(Now());
+  if (holds_ == 0) ArmTimer();
+}
+
+void ShellChangeNotifier::ArmTimer() {
+  int64_t wait = coalescer_.NextDue(Now());
+  if (wait < 0) return;
+  SetTimer(window_.get(), kDeliveryTimer, static_cast<UINT>(std::max<int64_t>(USER_TIMER_MINIMUM, wait)), nullptr);
+}
+
+void ShellChangeNotifier::OnTimer() {
+  KillTimer(window_.get(), kDeliveryTimer);
+  if (holds_ > 0) return;  // the hold's end sets the timer again
+  if (!coalescer_.Due(Now())) {
+    ArmTimer();
     return;
   }
-  Deliver(change);
-}
-
-void ShellChangeNotifier::Deliver(const Change& change) {
-  if (callback_) callback_(change);
-}
-
-void ShellChangeNotifier::DeliverHeld() {
-  if (holds_ > 0) return;  // held again meanwhile: the next release posts again
   std::vector<Change> changes;
-  changes.swap(held_);
-  std::shared_ptr<bool> alive = alive_;
-  for (const Change& change : changes) {
-    if (!*alive || holds_ > 0) {
-      // The callback destroyed the owner, or started a hold: keep what is left for later.
-      if (*alive) held_.insert(held_.end(), changes.begin() + (&change - changes.data()), changes.end());
-      return;
-    }
-    Deliver(change);
-  }
+  changes.swap(waiting_);
+  coalescer_.Done();
+  // Last, and on copies: the callback may destroy its owner, and this with it.
+  Callback callback = callback_;
+  if (callback && !changes.empty()) callback(changes);
 }
 
 ShellChangeNotifier::HoldScope::HoldScope(ShellChangeNotifier* notifier) : notifier_(notifier) {
@@ -125,7 +143,5 @@ ShellChangeNotifier::HoldScope::HoldScope(ShellChangeNotifier* notifier) : notif
 }
 
 ShellChangeNotifier::HoldScope::~HoldScope() {
-  if (!notifier_) return;
-  if (--notifier_->holds_ == 0 && !notifier_->held_.empty())
-    PostMessageW(notifier_->window_.get(), kDeliverHeld, 0, 0);
+  if (notifier_ && --notifier_->holds_ == 0) notifier_->ArmTimer();
 }

@@ -256,6 +256,24 @@ HTREEITEM ShellFolderTree::FindChild(HTREEITEM node, const std::wstring& element
   return nullptr;
 }
 
+HTREEITEM ShellFolderTree::FollowPath(const std::wstring& path, bool& complete,
+                                      const std::function<void(HTREEITEM)>& each) {
+  HTREEITEM current = Root();
+  complete = current != nullptr;
+  if (!current || path.empty()) return current;
+  for (const std::wstring& element : dirtree::PathElements(bv::IncludeTrailingBackslash(path))) {
+    ListChildren(current);
+    HTREEITEM child = FindChild(current, element);
+    if (!child) {
+      complete = false;
+      break;
+    }
+    current = child;
+    if (each) each(current);
+  }
+  return current;
+}
+
 HTREEITEM ShellFolderTree::SelectPath(const std::wstring& path) {
   if (path.size() < 2 || !tree_) return nullptr;
   DWORD attributes = GetFileAttributesW(path.c_str());
@@ -264,15 +282,47 @@ HTREEITEM ShellFolderTree::SelectPath(const std::wstring& path) {
   if (!root) root = Rebuild(false);
   EnsureDrives();
   TreeView_Expand(tree_, root, TVE_COLLAPSE);
-  HTREEITEM current = root;
-  for (const std::wstring& element : dirtree::PathElements(bv::IncludeTrailingBackslash(path))) {
-    HTREEITEM child = FindChild(current, element);
-    if (!child) break;
-    current = child;
-    TreeView_SelectItem(tree_, current);
-    ListChildren(current);
-    TreeView_Expand(tree_, current, TVE_EXPAND);
-  }
+  bool complete = false;
+  HTREEITEM current = FollowPath(path, complete, [this](HTREEITEM node) {
+    TreeView_SelectItem(tree_, node);
+    ListChildren(node);
+    TreeView_Expand(tree_, node, TVE_EXPAND);
+  });
   TreeView_EnsureVisible(tree_, current);
   return current;
+}
+
+ShellFolderTree::View ShellFolderTree::SaveView() const {
+  View view;
+  if (!tree_) return view;
+  // Every open node, also one inside a closed one: the tree view keeps it open for when its
+  // parent opens again.
+  std::vector<HTREEITEM> pending;
+  if (HTREEITEM root = Root()) pending.push_back(root);
+  while (!pending.empty()) {
+    HTREEITEM node = pending.back();
+    pending.pop_back();
+    if (Expanded(node)) view.open.push_back(NodePath(node));
+    std::vector<HTREEITEM> children = Children(node);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  if (HTREEITEM selected = Selected()) view.selected = NodePath(selected);
+  if (HTREEITEM top = TreeView_GetFirstVisible(tree_)) view.top = NodePath(top);
+  return view;
+}
+
+void ShellFolderTree::RestoreView(const View& view) {
+  if (!tree_) return;
+  bool complete = false;
+  for (const std::wstring& path : view.open) {
+    HTREEITEM node = FollowPath(path, complete);
+    if (!complete) continue;
+    ListChildren(node);
+    TreeView_Expand(tree_, node, TVE_EXPAND);
+  }
+  if (view.selected) TreeView_SelectItem(tree_, FollowPath(*view.selected, complete));
+  if (view.top) {
+    HTREEITEM top = FollowPath(*view.top, complete);
+    if (complete) TreeView_Select(tree_, top, TVGN_FIRSTVISIBLE);
+  }
 }

@@ -2,7 +2,8 @@
 // directory tree and the drop-down tree of the combo. It fills the root ("My Computer", with the
 // shell's name and icon) and one node per drive, lists a node's subfolders the first time it
 // opens (through a filter, sorted by name), gives each node's path and opens the nodes along a
-// path. The window is borrowed: its owner creates it and routes TVN_ITEMEXPANDING here.
+// path. What the user sees of the nodes (open ones, selection, scroll position) is kept by path
+// across a rebuild. The window is borrowed: its owner creates it and routes TVN_ITEMEXPANDING here.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,12 +72,43 @@ class ShellFolderTree {
   // node selected, or nullptr when the path was ignored (empty, one character, no folder).
   HTREEITEM SelectPath(const std::wstring& path);
 
+  // What the user sees of the nodes, by path, so that it outlives a rebuild. An empty path
+  // stands for the root.
+  struct View {
+    std::vector<std::wstring> open;        // the open nodes, each after its parent
+    std::optional<std::wstring> selected;  // the selected node
+    std::optional<std::wstring> top;       // the node in the first row
+  };
+  View SaveView() const;
+  // Opens the nodes of `view` that still exist, selects its selected node (or the deepest node
+  // there is on its path) and brings its top node back into the first row.
+  void RestoreView(const View& view);
+  // Holds the drawing of a tree-view window while it lives (the platform's one window-update
+  // lock), so that a rebuild and the restored view show at once, not node by node.
+  class DrawingLock {
+   public:
+    explicit DrawingLock(HWND window) : locked_(window && LockWindowUpdate(window)) {}
+    ~DrawingLock() {
+      if (locked_) LockWindowUpdate(nullptr);
+    }
+    DrawingLock(const DrawingLock&) = delete;
+    DrawingLock& operator=(const DrawingLock&) = delete;
+
+   private:
+    bool locked_;  // false when another window held the lock: it is not ours to release
+  };
+
  private:
   HTREEITEM AddNode(HTREEITEM parent, const std::wstring& caption, int image, int selectedImage, bool hasChildren);
   void SetHasChildrenMark(HTREEITEM node, bool value);
   // Whether the folder holds at least one listable subfolder (stops at the first).
   bool HasListableSubfolder(const std::wstring& folder);
   DirectoryEnumerator& Enumerator();
+  // Goes down from the root along the path's elements, listing each node passed, and answers
+  // the deepest node found (the root for an empty path); `complete` tells whether every element
+  // was found. `each` runs on every node found on the way.
+  HTREEITEM FollowPath(const std::wstring& path, bool& complete,
+                       const std::function<void(HTREEITEM)>& each = nullptr);
 
   HWND tree_ = nullptr;  // borrowed: the owner's tree-view window
   SubfolderFilter filter_;

@@ -13,6 +13,7 @@
 namespace {
 
 using wintest::Pump;
+using wintest::PumpUntil;
 
 std::wstring BoxText(HWND window) {
   wchar_t buffer[512] = {};
@@ -216,10 +217,9 @@ TEST_F(DirTreeComboTest, AClickOutsideClosesWithoutAChoice) {
 }
 
 // A change on disk announced as programs announce theirs (Wine's file functions announce
-// nothing), then handled: the tree is filled again and stays on the chosen folder.
+// nothing); the tree is filled again once the burst is over and stays on the chosen folder.
 void AnnounceChange(LONG event, const std::wstring& path) {
   SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
-  Pump(200);
 }
 
 TEST_F(DirTreeComboTest, FoldersMadeAndRemovedOnDiskFollowThroughNotifications) {
@@ -236,13 +236,17 @@ TEST_F(DirTreeComboTest, FoldersMadeAndRemovedOnDiskFollowThroughNotifications) 
   const std::wstring gamma = folder.File(L"gamma");
   ASSERT_TRUE(CreateDirectoryW(gamma.c_str(), nullptr));
   AnnounceChange(SHCNE_MKDIR, gamma);
-  EXPECT_EQ(fixtureChildren(), (std::vector<std::wstring>{L"alpha", L"beta", L"gamma"}));
+  const std::vector<std::wstring> withGamma{L"alpha", L"beta", L"gamma"};
+  EXPECT_TRUE(PumpUntil([&] { return fixtureChildren() == withGamma; }));
+  EXPECT_EQ(fixtureChildren(), withGamma);
   EXPECT_EQ(combo->SelectedPath(), chosen);
   EXPECT_EQ(combo->Tree()->Nodes().NodePath(Selected()) + L"\\", folder.Path());
 
   ASSERT_TRUE(RemoveDirectoryW(gamma.c_str()));
   AnnounceChange(SHCNE_RMDIR, gamma);
-  EXPECT_EQ(fixtureChildren(), (std::vector<std::wstring>{L"alpha", L"beta"}));
+  const std::vector<std::wstring> withoutGamma{L"alpha", L"beta"};
+  EXPECT_TRUE(PumpUntil([&] { return fixtureChildren() == withoutGamma; }));
+  EXPECT_EQ(fixtureChildren(), withoutGamma);
   EXPECT_EQ(combo->SelectedPath(), chosen);
 }
 

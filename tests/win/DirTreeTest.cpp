@@ -1,12 +1,15 @@
 // The directory tree on a form beside a linked file list, over a fixture folder tree: choosing
-// nodes, lazy listing, the shell's change notifications, in-place rename with real keys, the
-// folder operations, the context menu (its enabling, its pictures, items chosen with real input)
-// and the folder-contents window.
+// nodes, lazy listing, the shell's change notifications (a burst of them is one update that keeps
+// the open nodes), in-place rename with real keys, the folder operations (none of which finds
+// the shown folder held as the process's current directory), the context menu (its enabling,
+// its pictures, items chosen with real input) and the folder-contents window.
 #include <shlobj.h>
 
+#include "filelist/FileNames.h"
 #include "filelist/OvDirTree21.h"
 #include "filelist/OvDirTree21Contents.h"
 #include "filelist/OvDirTree21PopUp.h"
+#include "filelist/ShellChangeNotifier.h"
 #include "framework/Strings.h"
 #include "tests/win/FileListFixture.h"
 
@@ -14,9 +17,32 @@ using namespace wintest;
 
 namespace {
 
+// Every current directory the process is given while a CurrentDirectoryLog lives, by the code
+// under test too: its calls go through the program's import, which the log's hook replaces.
+std::vector<std::wstring>* currentDirectoriesSet = nullptr;
+
+BOOL WINAPI LoggedSetCurrentDirectory(const wchar_t* path) {
+  static const auto platform = reinterpret_cast<BOOL(WINAPI*)(const wchar_t*)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetCurrentDirectoryW")));
+  if (currentDirectoriesSet) currentDirectoriesSet->push_back(path ? path : L"");
+  return platform(path);
+}
+
+struct CurrentDirectoryLog {
+  std::vector<std::wstring> set;
+  ImportHook hook{L"kernel32.dll", "SetCurrentDirectoryW", reinterpret_cast<void*>(&LoggedSetCurrentDirectory)};
+  CurrentDirectoryLog() { currentDirectoriesSet = &set; }
+  ~CurrentDirectoryLog() { currentDirectoriesSet = nullptr; }
+  CurrentDirectoryLog(const CurrentDirectoryLog&) = delete;
+  CurrentDirectoryLog& operator=(const CurrentDirectoryLog&) = delete;
+};
+
 class DirTreeTest : public FileListFixture {
  protected:
   void SetUp() override {
+    // The quiet pause as the program has it; a burst the test announces is one burst however
+    // long the machine takes to announce it.
+    ShellChangeNotifier::OverridePauses(ChangeCoalescer::Pauses{150, 60000});
     FileListFixture::SetUp();
     for (const wchar_t* name : {L"alpha", L"alpha\\inner", L"alpha\\inner\\deep", L"beta", L"gamma"})
       CreateDirectoryW((base + name).c_str(), nullptr);
@@ -30,6 +56,10 @@ class DirTreeTest : public FileListFixture {
     tree->SetFileList(list);
     tree->OnDirChange = [this](TObject*, const std::wstring& path) { dirChanges.push_back(path); };
     Pump();
+  }
+  void TearDown() override {
+    FileListFixture::TearDown();
+    ShellChangeNotifier::OverridePauses(std::nullopt);
   }
   HWND TreeWindow() { return tree->Handle(); }
   HTREEITEM Node(const std::wstring& relative) {
@@ -58,10 +88,19 @@ class DirTreeTest : public FileListFixture {
     PressKey(key);
   }
   // Wine sends no change notification for a plain CreateDirectory or RemoveDirectory: the test
-  // announces its changes as a program does, through SHChangeNotify.
+  // announces its changes as a program does, through SHChangeNotify, and waits for the update
+  // that follows the burst.
   void Announce(long event, const std::wstring& path) {
+    const int before = tree->ShellChangeUpdates();
     SHChangeNotify(event, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
-    Pump(50);
+    EXPECT_TRUE(PumpUntil([&] { return tree->ShellChangeUpdates() > before; })) << "no update";
+  }
+  // The folder the list shows must never be the process's current directory, nor hold it: the
+  // platform would refuse to rename, move or remove it. Neither now nor whenever the log saw the
+  // current directory set.
+  void ExpectOutside(const std::wstring& shown, const CurrentDirectoryLog& log) {
+    EXPECT_FALSE(filelist::IsSameOrInside(shown, CurrentDirectory())) << CurrentDirectory();
+    for (const std::wstring& set : log.set) EXPECT_FALSE(filelist::IsSameOrInside(shown, set)) << set;
   }
   bool SamePath(const std::wstring& a, const std::wstring& b) {
     return bv::SameText(bv::ExcludeTrailingBackslash(a), bv::ExcludeTrailingBackslash(b));
@@ -164,7 +203,6 @@ TEST_F(DirTreeTest, FoldersMadeAndRemovedOnDiskComeAndGoThroughTheNotifications)
   std::wstring made = base + L"delta";
   ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
   Announce(SHCNE_MKDIR, made);
-  EXPECT_GE(tree->ShellChangesHandled(), 1);
   HTREEITEM parent = folders.Parent(folders.Selected());
   EXPECT_EQ(folders.ChildCaptions(parent), (std::vector<std::wstring>{L"alpha", L"beta", L"delta", L"gamma"}));
   EXPECT_TRUE(SamePath(tree->SelectedPath(), base + L"beta"));
@@ -178,6 +216,46 @@ TEST_F(DirTreeTest, FoldersMadeAndRemovedOnDiskComeAndGoThroughTheNotifications)
   EXPECT_TRUE(SamePath(folders.NodePath(selected), base));
   EXPECT_EQ(folders.ChildCaptions(selected), (std::vector<std::wstring>{L"alpha", L"beta", L"gamma"}));
   EXPECT_TRUE(SamePath(list->Directory(), base));
+}
+
+TEST_F(DirTreeTest, ABurstOfNotificationsIsOneUpdateThatKeepsTheOpenNodesAndTheSelection) {
+  CreateDirectoryW((base + L"beta\\b1").c_str(), nullptr);
+  list->SetShowFolders(true);
+  ShellFolderTree& folders = tree->Folders();
+  // The user opened beta and alpha's inner, and chose alpha.
+  HTREEITEM alpha = Node(L"alpha");
+  HTREEITEM parent = folders.Parent(alpha);
+  TreeView_Expand(TreeWindow(), folders.FindChild(parent, L"beta"), TVE_EXPAND);
+  TreeView_Expand(TreeWindow(), folders.FindChild(alpha, L"inner"), TVE_EXPAND);
+  tree->SelectPath(base);
+  ClickNode(alpha);
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"alpha"));
+  int reads = 0;
+  list->OnSelectionChange = [&reads](TObject*) { ++reads; };  // raised once by every read
+  const int updates = tree->ShellChangeUpdates();
+
+  // A folder copied into the shown one, with two hundred subfolders: the shell announces each.
+  std::vector<std::wstring> made{base + L"alpha\\copy"};
+  for (int i = 100; i < 300; ++i) made.push_back(base + L"alpha\\copy\\sub" + std::to_wstring(i));
+  for (const std::wstring& path : made) ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << path;
+  for (const std::wstring& path : made) SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return tree->ShellChangeUpdates() > updates; }));
+  Pump(400);  // longer than the quiet pause: nothing is left to come
+  EXPECT_EQ(tree->ShellChangeUpdates() - updates, 1);
+  EXPECT_EQ(reads, 1);
+
+  alpha = folders.Selected();
+  ASSERT_TRUE(alpha);
+  EXPECT_TRUE(SamePath(folders.NodePath(alpha), base + L"alpha"));
+  EXPECT_TRUE(SamePath(tree->SelectedPath(), base + L"alpha"));
+  parent = folders.Parent(alpha);
+  EXPECT_TRUE(folders.Expanded(alpha));
+  EXPECT_TRUE(folders.Expanded(folders.FindChild(parent, L"beta")));
+  EXPECT_TRUE(folders.Expanded(folders.FindChild(alpha, L"inner")));
+  EXPECT_FALSE(folders.Expanded(folders.FindChild(parent, L"gamma")));
+  EXPECT_EQ(folders.ChildCaptions(alpha), (std::vector<std::wstring>{L"copy", L"inner"}));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"alpha"));
+  EXPECT_GE(FindListItem(list->Handle(), L"copy"), 0);
 }
 
 TEST_F(DirTreeTest, InPlaceRenameRefusesInvalidNames) {
@@ -220,6 +298,33 @@ TEST_F(DirTreeTest, InPlaceRenameAsksAndRenames) {
   EXPECT_FALSE(folder.Exists(L"beta"));
   EXPECT_EQ(tree->Folders().Caption(tree->Folders().Selected()), L"Betty");
   EXPECT_TRUE(SamePath(list->Directory(), base + L"Betty"));
+}
+
+TEST_F(DirTreeTest, TheShownFolderRenamedInPlaceNeverHoldsTheCurrentDirectory) {
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  folder.Create(L"beta\\Blur.8bf");
+  folder.Create(L"beta\\notes.txt");
+  const std::vector<std::wstring> files{L"Blur.8bf", L"notes.txt"};
+  HTREEITEM beta = Node(L"beta");
+  tree->SelectPath(base);  // another node selected: the click chooses beta
+  ClickNode(beta);
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"beta"));
+  EXPECT_EQ(Rows(), files);
+  ExpectOutside(base + L"beta", log);
+  tree->SetFocus();
+  PressKey(VK_F2);
+  ASSERT_TRUE(Editor());
+  ExpectOutside(base + L"beta", log);  // while the new name is typed
+  answers = {IDYES};
+  TypeAndPress(L"Betty", VK_RETURN);
+  EXPECT_EQ(messages.size(), 1u);  // the question
+  EXPECT_TRUE(folder.Exists(L"Betty\\Blur.8bf"));
+  EXPECT_FALSE(folder.Exists(L"beta"));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"Betty"));
+  EXPECT_EQ(Rows(), files);
+  ExpectOutside(base + L"beta", log);
+  ExpectOutside(base + L"Betty", log);
 }
 
 TEST_F(DirTreeTest, RootAndDrivesCannotBeRenamed) {
@@ -342,8 +447,12 @@ TEST_F(DirTreeTest, APasteDoesWhatTheNewestClipboardSaysWhereverItWasMarked) {
 TEST_F(DirTreeTest, DeleteFolderFromTheMenuRemovesItsNodeAndShowsTheParent) {
   // A real right click and the item's access key; the shell asks, and under Wine it asks again
   // whether to delete what cannot go to the trash: every question is answered yes.
-  CreateDirectoryW((base + L"gamma\sub").c_str(), nullptr);
-  folder.Create(L"gamma\sub\note.txt", "n");
+  // The list shows the folder (the right click chooses it) and never holds it as the current
+  // directory, which the platform would refuse to remove.
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  CreateDirectoryW((base + L"gamma\\sub").c_str(), nullptr);
+  folder.Create(L"gamma\\sub\\note.txt", "n");
   HTREEITEM gamma = Node(L"gamma");
   ASSERT_TRUE(gamma);
   HTREEITEM parent = tree->Folders().Parent(gamma);
@@ -358,6 +467,7 @@ TEST_F(DirTreeTest, DeleteFolderFromTheMenuRemovesItsNodeAndShowsTheParent) {
   EXPECT_TRUE(SamePath(tree->SelectedPath(), base));
   EXPECT_TRUE(SamePath(list->Directory(), base));
   EXPECT_EQ(FindListItem(list->Handle(), L"gamma"), -1);
+  ExpectOutside(base + L"gamma", log);
   // What went to the trash is taken out of it again.
   wchar_t home[MAX_PATH] = {};
   if (GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH)) {
@@ -424,8 +534,13 @@ TEST_F(DirTreeTest, MenuItemsFollowTheSelectionAndTheLanguage) {
   EXPECT_FALSE(tree->PopUpMenuEnabled());
 }
 
-TEST_F(DirTreeTest, DraggingAFolderOntoAnotherMovesIt) {
+TEST_F(DirTreeTest, DraggingTheShownFolderOntoAnotherMovesIt) {
+  CurrentDirectoryLog log;
+  ASSERT_TRUE(log.hook.Active());
+  folder.Create(L"gamma\\g.txt");
   HTREEITEM gamma = Node(L"gamma");
+  tree->ChooseNode(gamma);  // the list shows it
+  ASSERT_TRUE(SamePath(list->Directory(), base + L"gamma"));
   HTREEITEM beta = tree->Folders().FindChild(tree->Folders().Parent(gamma), L"beta");
   ASSERT_TRUE(beta);
   RECT from{}, to{};
@@ -446,8 +561,11 @@ TEST_F(DirTreeTest, DraggingAFolderOntoAnotherMovesIt) {
   Pump(100);
   SendMouse(MOUSEEVENTF_LEFTUP);
   Pump(100);
-  EXPECT_TRUE(folder.Exists(L"beta\\gamma"));
+  EXPECT_TRUE(folder.Exists(L"beta\\gamma\\g.txt"));
   EXPECT_FALSE(folder.Exists(L"gamma"));
+  EXPECT_TRUE(SamePath(list->Directory(), base + L"beta"));
+  ExpectOutside(base + L"gamma", log);
+  ExpectOutside(base + L"beta\\gamma", log);
 }
 
 TEST_F(DirTreeTest, MenuItemsCarryTheirPictures) {

@@ -14,12 +14,15 @@ class FileListViewTest : public FileListFixture {};
 
 }  // namespace
 
-TEST_F(FileListViewTest, DirectoryGetsTrailingBackslashAndBecomesCurrentDirectory) {
+TEST_F(FileListViewTest, DirectoryIsAFullPathWithTrailingBackslashAndNeverTheCurrentDirectory) {
   folder.Create(L"b.8bf");
+  const std::wstring current = CurrentDirectory();
   std::wstring path = folder.Path().substr(0, folder.Path().size() - 1);
   list->SetDirectory(path);
   EXPECT_EQ(list->Directory(), folder.Path());
-  EXPECT_EQ(CurrentDirectory() + L"\\", folder.Path());
+  // The process's current directory stays where it was: a folder that is some process's current
+  // one cannot be renamed, moved or removed, and the shown folder is the one a user renames next.
+  EXPECT_EQ(CurrentDirectory(), current);
   EXPECT_EQ(list->EntryCount(), 1);
 
   // Same value in other letter case: nothing happens (a new file is not picked up).
@@ -31,6 +34,19 @@ TEST_F(FileListViewTest, DirectoryGetsTrailingBackslashAndBecomesCurrentDirector
   // Without the trailing backslash the value differs: the list is rebuilt.
   list->SetDirectory(path);
   EXPECT_EQ(list->EntryCount(), 2);
+
+  // A relative folder is taken from the current directory once and kept as its full path, so
+  // the list goes on showing it wherever the current directory goes later.
+  ASSERT_TRUE(CreateDirectoryW(folder.File(L"sub").c_str(), nullptr));
+  folder.Create(L"sub\\c.8bf");
+  {
+    CurrentDirectoryScope inFolder(folder.Path());
+    list->SetDirectory(L"sub");
+  }
+  EXPECT_EQ(list->Directory(), folder.Path() + L"sub\\");
+  list->UpdateFileList();
+  EXPECT_EQ(Rows(), std::vector<std::wstring>{L"c.8bf"});
+  EXPECT_EQ(CurrentDirectory(), current);
 }
 
 TEST_F(FileListViewTest, MissingFolderChangesNothing) {
@@ -39,7 +55,6 @@ TEST_F(FileListViewTest, MissingFolderChangesNothing) {
   list->SetDirectory(folder.Path() + L"gone");
   EXPECT_EQ(list->Directory(), folder.Path());
   EXPECT_EQ(list->EntryCount(), 1);
-  EXPECT_EQ(CurrentDirectory() + L"\\", folder.Path());
 }
 
 TEST_F(FileListViewTest, RowsAreSortedByNameAndShowCaptionsWithoutExtension) {

@@ -203,6 +203,22 @@ TEST_F(MainWindowTest, ActivationRereadsTheFolder) {
   EXPECT_EQ(Rows(form->ListOn), (std::vector<std::wstring>{L"a.b", L"Blur", L"New", L"Sharpen"}));
 }
 
+TEST_F(MainWindowTest, ActivationRereadsTheListsFolderNotTheCurrentDirectory) {
+  // The lists moved to another folder (as the folder button moves them); the process's current
+  // directory stays the start folder.
+  TempFolder other;
+  other.Create(L"Other.8bf");
+  form->ListOn->SetDirectory(other.Path());
+  form->ListOff->SetDirectory(other.Path());
+  other.Create(L"Later.8bf");
+  form->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+  form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+  Pump();
+  EXPECT_EQ(form->ListOn->Directory(), other.Path());
+  EXPECT_EQ(form->ListOff->Directory(), other.Path());
+  EXPECT_EQ(Rows(form->ListOn), (std::vector<std::wstring>{L"Later", L"Other"}));
+}
+
 TEST_F(MainWindowTest, StartReadsTheFolderOnceAndReturningReadsItAgain) {
   settings_file::SetFolder(settingsFolder.Path());
   SetCurrentDirectoryW(folder.Path().c_str());
@@ -408,7 +424,7 @@ TEST_F(MainWindowTest, PlugInsFolderDeeperThanTheOldPathLimit) {
   form->ListOff->SetDirectory(deep);
   EXPECT_EQ(form->ListOn->Directory(), deep);
   EXPECT_EQ(Rows(form->ListOn), std::vector<std::wstring>{L"Deep"});
-  // Activation keeps the folder: it is the current directory.
+  // Activation keeps the folder the lists show, wherever the current directory is.
   form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
   Pump();
   EXPECT_EQ(form->ListOn->Directory(), deep);

@@ -2,6 +2,8 @@
 // and the shell change notifications it is kept current with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -100,6 +102,55 @@ TEST_F(ShellFolderTreeTest, TheFilterDecidesWhatIsListed) {
   EXPECT_EQ(tree.ChildCaptions(parent), (std::vector<std::wstring>{L"Alpha", L"gamma"}));
 }
 
+TEST_F(ShellFolderTreeTest, AViewSavedBeforeARebuildComesBackWithoutWhatWentAway) {
+  SetWindowPos(window.get(), nullptr, 0, 0, 300, 120, SWP_NOMOVE | SWP_NOZORDER);  // a few rows: it scrolls
+  for (const wchar_t* name : {L"alpha\\other", L"beta\\b1"}) CreateDirectoryW((base + name).c_str(), nullptr);
+  HTREEITEM deep = tree.SelectPath(base + L"alpha\\inner\\deep");  // opens alpha and inner
+  ASSERT_TRUE(deep);
+  HTREEITEM inner = tree.Parent(deep), alpha = tree.Parent(inner), parent = tree.Parent(alpha);
+  HTREEITEM b1 = tree.SelectPath(base + L"beta\\b1");  // opens beta
+  ASSERT_TRUE(b1);
+  TreeView_Expand(window.get(), alpha, TVE_COLLAPSE);  // inner stays open inside it
+  ASSERT_TRUE(tree.Expanded(inner));
+  TreeView_Select(window.get(), parent, TVGN_FIRSTVISIBLE);
+  ASSERT_EQ(TreeView_GetFirstVisible(window.get()), parent);
+
+  auto rebuilt = [&] {
+    ShellFolderTree::View view = tree.SaveView();
+    tree.Rebuild(true);
+    tree.RestoreView(view);
+  };
+  rebuilt();
+  HTREEITEM selected = tree.Selected();
+  ASSERT_TRUE(selected);
+  EXPECT_TRUE(bv::SameText(tree.NodePath(selected), base + L"beta\\b1"));
+  HTREEITEM beta = tree.Parent(selected);
+  parent = tree.Parent(beta);
+  alpha = tree.FindChild(parent, L"alpha");
+  ASSERT_TRUE(alpha);
+  inner = tree.FindChild(alpha, L"inner");
+  ASSERT_TRUE(inner);
+  EXPECT_TRUE(tree.Expanded(beta));
+  EXPECT_FALSE(tree.Expanded(alpha));
+  EXPECT_TRUE(tree.Expanded(inner));
+  EXPECT_FALSE(tree.Expanded(tree.FindChild(parent, L"gamma")));
+  EXPECT_EQ(TreeView_GetFirstVisible(window.get()), parent);
+
+  // The selected folder and an open one go away: the selection falls back to the deepest node
+  // left on its path, and the closed node that held the open one stays closed.
+  RemoveDirectoryW((base + L"beta\\b1").c_str());
+  RemoveDirectoryW((base + L"alpha\\inner\\deep").c_str());
+  RemoveDirectoryW((base + L"alpha\\inner").c_str());
+  rebuilt();
+  selected = tree.Selected();
+  ASSERT_TRUE(selected);
+  EXPECT_TRUE(bv::SameText(tree.NodePath(selected), base + L"beta"));
+  alpha = tree.FindChild(tree.Parent(selected), L"alpha");
+  ASSERT_TRUE(alpha);
+  EXPECT_FALSE(tree.Expanded(alpha));  // not opened in place of the node that went
+  EXPECT_EQ(tree.FindChild(alpha, L"inner"), nullptr);
+}
+
 namespace {
 
 // Wine sends no change notification for a plain CreateDirectory: the test announces its changes
@@ -109,31 +160,67 @@ void Announce(long event, const std::wstring& path) {
   Pump(50);
 }
 
+using Batch = std::vector<ShellChangeNotifier::Change>;
+
 }  // namespace
 
-TEST_F(ShellFolderTreeTest, NotifierDeliversFolderChangesAndHoldsThemDuringARebuild) {
-  std::vector<ShellChangeNotifier::Change> seen;
-  ShellChangeNotifier notifier(ShellChangeNotifier::kFolderEvents,
-                               [&](const ShellChangeNotifier::Change& change) { seen.push_back(change); });
+TEST_F(ShellFolderTreeTest, NotifierDeliversABurstAsOneBatchAndHoldsChangesDuringARebuild) {
+  std::vector<Batch> batches;
+  ShellChangeNotifier notifier(ShellChangeNotifier::kFolderEvents, [&](const Batch& changes) { batches.push_back(changes); });
   std::wstring made = base + L"made";
   CreateDirectoryW(made.c_str(), nullptr);
   Announce(SHCNE_MKDIR, made);
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].event, SHCNE_MKDIR);
-  EXPECT_TRUE(bv::SameText(seen[0].path, made)) << seen[0].path;
+  ASSERT_TRUE(PumpUntil([&] { return !batches.empty(); }));
+  ASSERT_EQ(batches[0].size(), 1u);
+  EXPECT_EQ(batches[0][0].event, SHCNE_MKDIR);
+  EXPECT_TRUE(bv::SameText(batches[0][0].path, made)) << batches[0][0].path;
+
+  // Twenty folders made one after the other: one batch, in their order.
+  std::vector<std::wstring> burst;
+  for (int i = 0; i < 20; ++i) burst.push_back(base + L"burst" + std::to_wstring(i));
+  for (const std::wstring& path : burst) SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHW | SHCNF_FLUSH, path.c_str(), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return batches.size() == 2; }));
+  Pump(300);  // longer than the quiet pause: nothing is left to come
+  ASSERT_EQ(batches.size(), 2u);
+  std::vector<std::wstring> paths;
+  for (const ShellChangeNotifier::Change& change : batches[1]) paths.push_back(bv::LowerCase(change.path));
+  for (std::wstring& path : burst) path = bv::LowerCase(path);
+  EXPECT_EQ(paths, burst);
+
   {
     ShellChangeNotifier::HoldScope hold(&notifier);
     RemoveDirectoryW(made.c_str());
     Announce(SHCNE_RMDIR, made);
-    EXPECT_EQ(seen.size(), 1u);
-    EXPECT_EQ(notifier.Received(), 2);
+    Pump(300);  // longer than the quiet pause: held all the same
+    EXPECT_EQ(batches.size(), 2u);
+    EXPECT_EQ(notifier.Received(), 22);
   }
-  EXPECT_EQ(seen.size(), 1u);  // handed over from the message loop, not from the scope's end
-  Pump(50);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1].event, SHCNE_RMDIR);
+  EXPECT_EQ(batches.size(), 2u);  // handed over from the message loop, not from the scope's end
+  ASSERT_TRUE(PumpUntil([&] { return batches.size() == 3; }));
+  ASSERT_EQ(batches[2].size(), 1u);
+  EXPECT_EQ(batches[2][0].event, SHCNE_RMDIR);
   Announce(SHCNE_UPDATEITEM, base + L"file.txt");  // not watched
-  EXPECT_EQ(seen.size(), 2u);
+  Pump(300);
+  EXPECT_EQ(batches.size(), 3u);
+}
+
+TEST_F(ShellFolderTreeTest, NotifierShowsWhatItsCallbackThrowsAndGoesOn) {
+  int calls = 0;
+  ShellChangeNotifier notifier(ShellChangeNotifier::kFolderEvents, [&](const Batch&) {
+    ++calls;
+    throw Exception(L"The update failed");
+  });
+  auto shown = [] {
+    const std::vector<std::wstring>& errors = RecordedErrors();
+    return std::count(errors.begin(), errors.end(), L"The update failed");
+  };
+  for (int round = 1; round <= 2; ++round) {
+    RecordedErrors().clear();
+    Announce(SHCNE_MKDIR, base + L"made" + std::to_wstring(round));
+    EXPECT_TRUE(PumpUntil([&] { return calls == round; })) << round;
+    EXPECT_EQ(shown(), 1) << round;
+  }
+  RecordedErrors().clear();
 }
 
 TEST_F(ShellFolderTreeTest, NotifierThatCannotRegisterSaysWhy) {
@@ -162,7 +249,7 @@ TEST_F(ShellFolderTreeTest, NotifierDestroyedByItsOwnCallbackStopsSafely) {
   std::unique_ptr<ShellChangeNotifier> notifier;
   int calls = 0;
   notifier = std::make_unique<ShellChangeNotifier>(ShellChangeNotifier::kFolderEvents,
-                                                   [&](const ShellChangeNotifier::Change&) {
+                                                   [&](const Batch&) {
                                                      ++calls;
                                                      notifier.reset();
                                                    });
@@ -171,7 +258,8 @@ TEST_F(ShellFolderTreeTest, NotifierDestroyedByItsOwnCallbackStopsSafely) {
     Announce(SHCNE_MKDIR, base + L"one");
     Announce(SHCNE_MKDIR, base + L"two");
   }
-  Pump(50);
+  EXPECT_TRUE(PumpUntil([&] { return calls > 0; }));
+  Pump(300);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(notifier);
   Announce(SHCNE_MKDIR, base + L"three");

@@ -2,6 +2,7 @@
 // and run the message loop until the main window closes.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "app/Form1.h"
@@ -11,7 +12,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // BRENVALE_SETTINGS_FOLDER keeps the settings file somewhere else than the user's
   // application data (a portable installation on a stick, or a test). A relative folder is
-  // taken from the folder the program starts in, now, before the lists change the current folder.
+  // taken from the folder the program starts in, now, before the program steps out of it.
   DWORD size = GetEnvironmentVariableW(L"BRENVALE_SETTINGS_FOLDER", nullptr, 0);
   if (size > 0) {
     std::vector<wchar_t> folder(size);
@@ -24,6 +25,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   application.Initialize();
   application.SetTitle(L"Brenvale");
   application.CreateForm<TForm1>();
+  // The folder the program started in has been read (the lists hold full paths): the program
+  // steps out of it into its own folder, so that the plug-ins folder it was started from is not
+  // held as the current folder, which Windows would refuse to rename, move or delete meanwhile.
+  std::vector<wchar_t> program(MAX_PATH);
+  DWORD length = 0;
+  while ((length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()))) == program.size())
+    program.resize(program.size() * 2);
+  std::wstring programFolder(program.data(), length);
+  if (size_t slash = programFolder.find_last_of(L'\\'); slash != std::wstring::npos) {
+    programFolder.resize(slash + 1);
+    SetCurrentDirectoryW(programFolder.c_str());
+  }
   application.Run();
   return 0;
 }

@@ -217,3 +217,18 @@ TEST_F(DesktopTest, TheWindowIsDrawnSwitchedMaximisedMovedToTheTopEdgeAndClosed)
   EXPECT_EQ(app.Close(), 0);
   EXPECT_TRUE(settings.Exists(L"Brenvale.ini"));
 }
+
+TEST_F(DesktopTest, TheFolderItStartedInCanBeRenamedWhileItRuns) {
+  // Windows refuses to rename a folder that a process holds as its current folder; the program
+  // started in the plug-ins folder must not hold it once it has read it.
+  RemoteApp app(folder.Path(), Environment());
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(WaitFor([&] { return !app.Rows(app.ListOn()).empty(); }));
+  std::wstring path = folder.Path();
+  path.pop_back();
+  const std::wstring renamed = path + L"-renamed";
+  ASSERT_TRUE(MoveFileW(path.c_str(), renamed.c_str())) << "error " << GetLastError();
+  // Back, so that the folder is cleaned up; the program is still there and closes normally.
+  EXPECT_TRUE(MoveFileW(renamed.c_str(), path.c_str())) << "error " << GetLastError();
+  EXPECT_EQ(app.Close(), 0);
+}

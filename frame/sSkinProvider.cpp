@@ -469,9 +469,14 @@ bool TsSkinProvider::HandleMessage(HWND window, UINT msg, WPARAM wParam, LPARAM 
   }
   // Followed skinned or not: a skin may come or go while the user moves the window.
   if (msg == WM_ENTERSIZEMOVE || msg == WM_EXITSIZEMOVE) {
-    // A window manager may still place the window after the move's end: the snap comes a
-    // moment later, once its last placement has arrived.
-    if (msg == WM_EXITSIZEMOVE && userMoving_ && skinned_ && screenSnap_) SetTimer(window, kSnapTimer, kSnapDelay, nullptr);
+    RECT r;
+    GetWindowRect(window, &r);
+    // After a move (not a sizing, which keeps its fixed edges), a window manager may still
+    // place the window: the snap comes a moment later, once its last placement has arrived.
+    const Point size{r.right - r.left, r.bottom - r.top};
+    if (msg == WM_EXITSIZEMOVE && userMoving_ && skinned_ && screenSnap_ && size == moveStartSize_)
+      SetTimer(window, kSnapTimer, kSnapDelay, nullptr);
+    if (msg == WM_ENTERSIZEMOVE) moveStartSize_ = size;
     userMoving_ = msg == WM_ENTERSIZEMOVE;
   }
   if (!skinned_) return false;

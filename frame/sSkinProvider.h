@@ -240,6 +240,7 @@ class TsSkinProvider : public TComponent, public TsSkinnedForm {
   Bitmap header_;      // extended mode: the header band of the picture before the title was painted
   int snapBuffer_ = frame_snap::kDefaultSnapDistance;
   bool userMoving_ = false;  // inside the platform's move or size loop
+  Point moveStartSize_;      // the window's size when that loop began
   // The window size the region was made for (0 x 0: the window has none of ours).
   int regionWidth_ = 0;
   int regionHeight_ = 0;

@@ -794,6 +794,22 @@ TEST_P(EitherFrameTest, DraggingTheTitleBandNearTheWorkAreaEdgeSnapsOntoIt) {
     EXPECT_EQ(WindowRect(window).right - WindowRect(window).left, 615);
     EXPECT_EQ(WindowRect(window).bottom - WindowRect(window).top, 549);
   }
+  // A sizing that ends near the edges keeps its fixed edges: nothing snaps after it either.
+  SetWindowPos(window, nullptr, 0, 0, 700, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(50);
+  RECT visible = VisibleFrame();
+  SetWindowPos(window, nullptr, WindowRect(window).left - (visible.left - work.left) + 5,
+               WindowRect(window).top - (visible.top - work.top) + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump(50);
+  const RECT placed = WindowRect(window);
+  RECT r = FrameRect();
+  POINT corner{r.right - 1, r.bottom - 1};
+  Drag(corner, {corner.x - 40, corner.y - 30});
+  Pump(400);  // longer than the snap after a move waits
+  RECT sized = WindowRect(window);
+  EXPECT_EQ(sized.left, placed.left);
+  EXPECT_EQ(sized.top, placed.top);
+  EXPECT_EQ(sized.right - sized.left, 660);
   // A placement the program sets is kept as it is.
   SetWindowPos(window, nullptr, work.left + 5, work.top + 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   Pump(50);

@@ -75,8 +75,7 @@ TEST(BadSkinStartUp, TheProgramStartsInTheStoredSkinAndShowsTheErrorOnce) {
     SkinFolderEntry entry(c.folder.empty() ? c.file : c.folder);
     if (!c.folder.empty()) CreateDirectoryW(c.folder.c_str(), nullptr);
     WriteFile(c.file, c.bytes);
-    std::wstring settingsFolder = settings.Path();
-    RemoteApp app(start.Path(), L"BRENVALE_SETTINGS_FOLDER=" + settingsFolder.substr(0, settingsFolder.size() - 1));
+    RemoteApp app(start.Path(), e2e::SettingsEnvironment(settings.Path()));
     ASSERT_TRUE(app.Started());
 
     HWND box = nullptr;

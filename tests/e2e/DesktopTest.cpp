@@ -65,9 +65,9 @@ RECT ButtonFace(HWND button) {
   return ScreenRect(button, r);
 }
 
-// Clicks on the title band. In the managed run they are the display's own input (see
-// e2e::Drag): the platform asks the display whether the button is down when a click on the
-// title band starts a move, and input sent with SendInput before would leave it unsure.
+// A click (or `count` clicks). In the managed run every click of this test is the display's own
+// input (see e2e::Drag): the platform asks the display whether the button is down when a click
+// on the title band starts a move, and clicks sent with SendInput before leave it unsure.
 void Click(POINT at, int count = 1) {
   if (e2e::ManagedRun()) {
     e2e::DisplayInput(L"mousemove " + std::to_wstring(at.x) + L" " + std::to_wstring(at.y) + L" sleep 0.1 click --repeat " +
@@ -99,10 +99,7 @@ class DesktopTest : public testing::Test {
   void SetUp() override {
     for (const wchar_t* name : {L"Blur.8bf", L"Sharpen.8bf", L"Twirl.8bf", L"Emboss.off"}) folder.Create(name);
   }
-  std::wstring Environment() {
-    std::wstring path = settings.Path();
-    return L"BRENVALE_SETTINGS_FOLDER=" + path.substr(0, path.size() - 1);
-  }
+  std::wstring Environment() { return e2e::SettingsEnvironment(settings.Path()); }
 
   // The frame's top edge on the screen: where the border window around the form starts to take
   // the mouse as frame (above it lies its shadow), or the form's own top without one.

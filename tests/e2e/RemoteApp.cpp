@@ -227,6 +227,12 @@ bool RemoteApp::CloseMessageBox(HWND box) {
   return WaitFor([&] { return !IsWindow(box); });
 }
 
+std::wstring SettingsEnvironment(const std::wstring& folder) {
+  std::wstring path = folder;
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return L"BRENVALE_SETTINGS_FOLDER=" + path;
+}
+
 bool ManagedRun() {
   const char* managed = std::getenv("BRENVALE_EXPECT_MANAGED");
   return managed && *managed == '1';
@@ -246,8 +252,7 @@ void DisplayInput(const std::wstring& actions) {
     std::fprintf(stderr, "DisplayInput: xdotool could not be started (error %lu)\n", GetLastError());
     return;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  UniqueKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
   if (!WaitFor([&] { return GetFileAttributesW(markWindows.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
     std::fprintf(stderr, "DisplayInput: xdotool did not finish\n");
   DeleteFileW(markWindows.c_str());

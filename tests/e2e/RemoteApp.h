@@ -68,6 +68,10 @@ class RemoteApp {
 void PressKey(WORD key);
 void TypeText(const std::wstring& text);
 
+// The environment that points the program at a settings folder of the test's own, so that a
+// settings file left in the prefix by another run cannot point it at another folder.
+std::wstring SettingsEnvironment(const std::wstring& folder);
+
 // Whether this run is the one with managed windows under a window manager
 // (BRENVALE_EXPECT_MANAGED=1).
 bool ManagedRun();

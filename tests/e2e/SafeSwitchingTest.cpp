@@ -60,10 +60,7 @@ class SafeSwitchingTest : public testing::Test {
                                 L"Emboss.off", L"Foo.8bf_old", L"x.office"})
       folder.Create(name);
   }
-  std::wstring Environment() {
-    std::wstring path = settings.Path();
-    return L"BRENVALE_SETTINGS_FOLDER=" + path.substr(0, path.size() - 1);
-  }
+  std::wstring Environment() { return e2e::SettingsEnvironment(settings.Path()); }
   std::wstring Ini() { return settings.File(L"Brenvale.ini"); }
   // Clicks `button`, which must bring up a message box: its text, after the box was answered
   // with OK (empty when none came).

@@ -61,10 +61,7 @@ class SettingsRoundTripTest : public testing::Test {
     chosen.Create(L"Other.off");
   }
   std::wstring Ini() { return settings.File(L"Brenvale.ini"); }
-  std::wstring Environment() {
-    std::wstring folder = settings.Path();
-    return L"BRENVALE_SETTINGS_FOLDER=" + folder.substr(0, folder.size() - 1);
-  }
+  std::wstring Environment() { return e2e::SettingsEnvironment(settings.Path()); }
 
   wintest::TempFolder settings;
   wintest::TempFolder start;

@@ -41,10 +41,7 @@ class SkinnedDialogsTest : public testing::Test {
     folder.Create(L"Sharpen.8bf");
     folder.Create(L"Emboss.off");
   }
-  std::wstring Environment() {
-    std::wstring path = settings.Path();
-    return L"BRENVALE_SETTINGS_FOLDER=" + path.substr(0, path.size() - 1);
-  }
+  std::wstring Environment() { return e2e::SettingsEnvironment(settings.Path()); }
   // Selects the filter and presses F2 on it; the box that shows.
   HWND ReadOnlyBox(RemoteApp& app) {
     EXPECT_TRUE(app.ClickRow(app.ListOn(), L"Sharpen"));

@@ -36,10 +36,7 @@ class SwitchFiltersTest : public testing::Test {
 
   // A settings folder of the test's own, so that a settings file left in the prefix by another
   // program run cannot point the program at another folder.
-  std::wstring Environment() {
-    std::wstring path = settings.Path();
-    return L"BRENVALE_SETTINGS_FOLDER=" + path.substr(0, path.size() - 1);
-  }
+  std::wstring Environment() { return e2e::SettingsEnvironment(settings.Path()); }
 
   wintest::TempFolder folder;
   wintest::TempFolder settings;
